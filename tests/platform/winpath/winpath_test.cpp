@@ -1,0 +1,60 @@
+#include "winpath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class WinpathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("winpath-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "o" / "TREMALK4");
+    fs::create_directories(root / "driveC" / "temp");
+    std::ofstream(root / "o" / "TREMALK4" / "dorn01.BIN") << "x";
+    ::setenv("QUINTREL_ROOT", root.c_str(), 1);
+    ::unsetenv("QUINTREL_DRIVE_O");
+    ::setenv("QUINTREL_DRIVE_C", (root / "driveC").c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+};
+
+TEST_F(WinpathTest, MapsDrivesAndMatchesComponentsIgnoringCase) {
+  const std::string o = (root / "o").string();
+  const std::string c = (root / "driveC").string();
+  struct Case { const char* name; std::string expected; };
+  const Case cases[] = {
+      {"O:\\TREMALK4\\dorn01.BIN", o + "/TREMALK4/dorn01.BIN"},
+      {"O:\\tremalk4\\DORN01.bin", o + "/TREMALK4/dorn01.BIN"},
+      {"o:\\tremalk4\\ARGTELEN.SEQ", o + "/TREMALK4/ARGTELEN.SEQ"},   // missing file keeps its spelling
+      {"O:\\missing\\Sub\\f.txt", o + "/missing/Sub/f.txt"},          // so does everything after it
+      {"c:\\TEMP\\SPERLINT.TXT", c + "/temp/SPERLINT.TXT"},            // drive from QUINTREL_DRIVE_C
+      {"/etc/hostname", "/etc/hostname"},                              // Linux path as it stands
+  };
+  for (const Case& k : cases) EXPECT_EQ(winpath::toLinux(k.name), k.expected) << k.name;
+}
+
+TEST_F(WinpathTest, ExactSpellingWinsOverAnotherCase) {
+  fs::create_directories(root / "o" / "tremalk4");
+  EXPECT_EQ(winpath::toLinux("O:\\tremalk4"), (root / "o" / "tremalk4").string());
+  EXPECT_EQ(winpath::toLinux("O:\\TREMALK4"), (root / "o" / "TREMALK4").string());
+}
+
+TEST_F(WinpathTest, RelativeNamesStartAtTheWorkingFolder) {
+  const fs::path old = fs::current_path();
+  fs::current_path(root / "o");
+  EXPECT_EQ(winpath::toLinux("tremalk4\\DORN01.bin"), "TREMALK4/dorn01.BIN");
+  fs::current_path(old);
+}
+
+TEST_F(WinpathTest, RootDefaultsUnderHome) {
+  ::unsetenv("QUINTREL_ROOT");
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(winpath::driveFolder('q'), "/home/someone/.quintrel/q");
+}
