@@ -1,0 +1,72 @@
+#pragma once
+// The preview's page surface over Qt: a picture box that paints into a QImage, which the
+// preview window shows (and repaints after each engine call). Sizes are in the twips of
+// the window: twipsPerPixel is 15 at 96 DPI (set it from the screen's logical DPI).
+// Lines are not antialiased (pens are whole pixels, as on a screen DC); texts are.
+#include <QFont>
+#include <QImage>
+#include <functional>
+
+#include "Targets.h"
+
+namespace forms {
+
+class QtPageSurface : public engine::PageSurface {
+ public:
+  explicit QtPageSurface(double twipsPerPixel = 15.0);
+
+  // The page as drawn so far; white where nothing is drawn.
+  const QImage& image() const { return image_; }
+  double twipsPerPixel() const { return twipsPerPixel_; }
+  void setTwipsPerPixel(double twips);
+  // Called when the surface changes its pixel size (the window resizes its view).
+  void setOnResized(std::function<void(QSize)> callback) { onResized_ = std::move(callback); }
+  bool autoRedraw() const { return autoRedraw_; }
+
+  // engine::PageSurface
+  void SetAutoRedraw(bool on) override { autoRedraw_ = on; }
+  void SetHeightTwips(double height) override;
+  void SetWidthTwips(double width) override;
+  double HeightTwips() const override { return heightTwips_; }
+  double WidthTwips() const override { return widthTwips_; }
+  void SetScale(double left, double top, double right, double bottom) override;
+  void Cls() override;
+
+  // engine::DrawTarget
+  void SetCurrentX(double x) override { currentX_ = x; }
+  void SetCurrentY(double y) override { currentY_ = y; }
+  double CurrentX() const override { return currentX_; }
+  double CurrentY() const override { return currentY_; }
+  void SetFontName(const std::string& name) override;
+  void SetFontSize(double points) override;
+  void SetFontBold(bool on) override { font_.setBold(on); }
+  void SetFontItalic(bool on) override { font_.setItalic(on); }
+  void SetFontUnderline(bool on) override { font_.setUnderline(on); }
+  void Print(const std::string& text) override;
+  void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
+  int DrawWidth() const override { return drawWidth_; }
+  void SetDrawStyle(int style) override { drawStyle_ = style; }
+  int DrawStyle() const override { return drawStyle_; }
+  void Line(double x1, double y1, double x2, double y2) override;
+  void Circle(double x, double y, double radius) override;
+  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
+                    double srcX, double srcY, double srcWidth, double srcHeight) override;
+
+ private:
+  void resizeImage();
+  QPointF toPixels(double x, double y) const;
+
+  double twipsPerPixel_;
+  double widthTwips_ = 0, heightTwips_ = 0;
+  double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
+  bool scaleSet_ = false;
+  double currentX_ = 0, currentY_ = 0;
+  int drawWidth_ = 1;
+  int drawStyle_ = engine::kSolid;
+  bool autoRedraw_ = false;
+  QFont font_;
+  QImage image_;
+  std::function<void(QSize)> onResized_;
+};
+
+}  // namespace forms

@@ -1,0 +1,88 @@
+#pragma once
+// The printer as a drawing target of the engine: QPrinter on the current printer
+// (printing::currentPrinter(), read when a job opens), driven in twips.
+//
+// A job opens at the first output and is sent at EndDoc; each job is one QPrinter job
+// titled by jobTitle() so that the queue's files can be found. Failures (the printer is
+// unknown, the job cannot be opened, a page cannot be sent) set Failed()/ErrorText();
+// the rest of the job is ignored and nothing is sent.
+#include <QFont>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+#include "Targets.h"
+
+class QPrinter;
+
+namespace printing {
+
+class PrinterTarget : public engine::PrinterDevice {
+ public:
+  PrinterTarget();
+  ~PrinterTarget() override;
+
+  // Title of the next jobs. Empty (the default): every job gets "quintrel-<pid>-<n>".
+  void setJobTitle(const std::string& title) { jobTitle_ = title; }
+  // The title that the open job has, or that the last job had.
+  const std::string& lastJobTitle() const { return lastTitle_; }
+  // Write jobs into this PDF file instead of the current printer ("" = printer).
+  void setOutputFileName(const std::string& path) { outputFile_ = path; }
+  // Device resolution in dots per inch: one printer pixel is 1/dpi inch (default 600).
+  void setResolution(int dpi) { dpi_ = dpi; }
+  int resolution() const { return dpi_; }
+  // Jobs sent successfully since the target was made.
+  int jobsSent() const { return jobsSent_; }
+  bool jobOpen() const { return painter_ != nullptr; }
+
+  // engine::PrinterDevice
+  int ScaleMode() const override { return scaleMode_; }
+  void SetScaleMode(int mode) override { scaleMode_ = mode; }
+  void NewPage() override;
+  void EndDoc() override;
+  void KillDoc() override;
+  bool Failed() const override { return failed_; }
+  std::string ErrorText() const override { return error_; }
+  void Clear() override;
+
+  // engine::DrawTarget
+  void SetCurrentX(double x) override { currentX_ = x; }
+  void SetCurrentY(double y) override { currentY_ = y; }
+  double CurrentX() const override { return currentX_; }
+  double CurrentY() const override { return currentY_; }
+  void SetFontName(const std::string& name) override;
+  void SetFontSize(double points) override;
+  void SetFontBold(bool on) override { font_.setBold(on); }
+  void SetFontItalic(bool on) override { font_.setItalic(on); }
+  void SetFontUnderline(bool on) override { font_.setUnderline(on); }
+  void Print(const std::string& text) override;
+  void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
+  int DrawWidth() const override { return drawWidth_; }
+  void SetDrawStyle(int style) override { drawStyle_ = style; }
+  int DrawStyle() const override { return drawStyle_; }
+  void Line(double x1, double y1, double x2, double y2) override;
+  void Circle(double x, double y, double radius) override;
+  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
+                    double srcX, double srcY, double srcWidth, double srcHeight) override;
+
+ private:
+  bool ensureJob();
+  void fail(const std::string& what);
+  double unit() const;  // device pixels per unit of the scale mode
+  QPointF dev(double x, double y) const;
+
+  std::string jobTitle_, lastTitle_, outputFile_, printerName_;
+  int dpi_ = 600;
+  int scaleMode_ = engine::kScaleTwips;
+  int jobsSent_ = 0;
+  bool failed_ = false;
+  std::string error_;
+  double currentX_ = 0, currentY_ = 0;
+  int drawWidth_ = 1;
+  int drawStyle_ = engine::kSolid;
+  QFont font_;
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<QPainter> painter_;
+};
+
+}  // namespace printing
