@@ -1,0 +1,267 @@
+#include "recfile/Modules.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ProcessEnd.h"
+#include "recfile/TextScreen.h"
+
+namespace recfile {
+namespace {
+
+using Entry = int (*)();
+
+struct LoadedModule {
+  std::string name;
+  void* handle = nullptr;
+  void* entry = nullptr;
+  bool cobol = false;
+};
+
+// The COBOL run-time, reached through the symbols of the first COBOL module loaded.
+// Its library stays loaded to the end of the process: cob_tidy must come after
+// every cancel and dlclose.
+struct CobolRuntime {
+  bool started = false;
+  void (*cancel)(const char*) = nullptr;
+  void (*tidy)() = nullptr;
+};
+
+struct Registry {
+  std::vector<LoadedModule> modules;
+  std::vector<ExitRoutine*> exitRoutines;
+  CobolRuntime cobol;
+};
+
+// Never destroyed: exit routines and module releases run from atexit, after other
+// statics may be gone.
+Registry& registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
+
+std::string trimmed(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+bool validName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::string programFolder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string(slash == 0 ? "/" : ".") : path.substr(0, slash);
+}
+
+std::vector<std::string> moduleFolders() {
+  std::vector<std::string> folders;
+  if (const char* env = std::getenv("QUINTREL_MODULE_PATH"); env != nullptr) {
+    std::string_view rest(env);
+    while (!rest.empty()) {
+      const auto colon = rest.find(':');
+      const std::string_view part = rest.substr(0, colon);
+      if (!part.empty()) folders.emplace_back(part);
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  if (folders.empty()) folders.push_back(programFolder());
+  return folders;
+}
+
+std::string joined(const std::vector<std::string>& folders) {
+  std::string out;
+  for (const auto& f : folders) out += (out.empty() ? "" : ":") + f;
+  return out;
+}
+
+// Starts the COBOL run-time once, from the module's own dependencies, and keeps its
+// library loaded for the cancels and the final cob_tidy.
+void startCobol(void* handle) {
+  CobolRuntime& cob = registry().cobol;
+  if (cob.started) return;
+  void* init = ::dlsym(handle, "cob_init");
+  Dl_info info{};
+  if (init == nullptr || ::dladdr(init, &info) == 0 || info.dli_fname == nullptr) return;
+  void* lib = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_GLOBAL | RTLD_NOLOAD);
+  if (lib == nullptr) return;
+  cob.cancel = reinterpret_cast<void (*)(const char*)>(::dlsym(lib, "cob_cancel"));
+  cob.tidy = reinterpret_cast<void (*)()>(::dlsym(lib, "cob_tidy"));
+  auto isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
+  if (isInitialized == nullptr || isInitialized() == 0) {
+    reinterpret_cast<void (*)(int, char**)>(init)(0, nullptr);
+  }
+  cob.started = true;
+}
+
+LoadedModule* findLoaded(const std::string& name) {
+  for (auto& m : registry().modules) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
+}
+
+LoadedModule* load(const std::string& name) {
+  if (LoadedModule* m = findLoaded(name)) return m;
+  const std::vector<std::string> folders = moduleFolders();
+  if (!validName(name)) {
+    std::fprintf(stderr, "module \"%s\": not a valid module name\n", name.c_str());
+    return nullptr;
+  }
+  for (const auto& folder : folders) {
+    const std::string path = folder + "/" + name + ".so";
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+      std::fprintf(stderr, "module \"%s\": cannot load %s: %s\n", name.c_str(), path.c_str(), ::dlerror());
+      return nullptr;
+    }
+    void* entry = ::dlsym(handle, name.c_str());
+    if (entry == nullptr) {
+      std::fprintf(stderr, "module \"%s\": %s has no entry \"%s\"\n", name.c_str(), path.c_str(), name.c_str());
+      ::dlclose(handle);
+      return nullptr;
+    }
+    detail::registerProcessEnd();
+    LoadedModule module{name, handle, entry, ::dlsym(handle, "cob_init") != nullptr};
+    if (module.cobol) startCobol(handle);
+    registry().modules.push_back(module);
+    return &registry().modules.back();
+  }
+  std::fprintf(stderr, "module \"%s\" not found: no %s.so in %s\n", name.c_str(), name.c_str(),
+               joined(folders).c_str());
+  return nullptr;
+}
+
+template <typename... P>
+int invoke(void* entry, P... p) {
+  return reinterpret_cast<int (*)(P...)>(entry)(p...);
+}
+
+int callEntry(void* entry, const std::vector<void*>& a) {
+  switch (a.size()) {
+    case 0: return invoke(entry);
+    case 1: return invoke(entry, a[0]);
+    case 2: return invoke(entry, a[0], a[1]);
+    case 3: return invoke(entry, a[0], a[1], a[2]);
+    case 4: return invoke(entry, a[0], a[1], a[2], a[3]);
+    case 5: return invoke(entry, a[0], a[1], a[2], a[3], a[4]);
+    case 6: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5]);
+    case 7: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 8: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    case 9: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+    case 10: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+    case 11: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
+    case 12: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
+    case 13: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
+    case 14:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13]);
+    case 15:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
+                    a[14]);
+    default:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13],
+                    a[14], a[15]);
+  }
+}
+
+void unload(const LoadedModule& m) {
+  if (m.cobol && registry().cobol.cancel != nullptr) registry().cobol.cancel(m.name.c_str());
+  ::dlclose(m.handle);
+}
+
+}  // namespace
+
+int callModule(std::string_view name, std::initializer_list<void*> parameters) {
+  const std::string key = trimmed(name);
+  if (parameters.size() > kMaxModuleParameters) {
+    std::fprintf(stderr, "module \"%s\": %zu parameters, at most %zu\n", key.c_str(), parameters.size(),
+                 kMaxModuleParameters);
+    return kModuleMissing;
+  }
+  LoadedModule* m = load(key);
+  if (m == nullptr) return kModuleMissing;
+  return callEntry(m->entry, std::vector<void*>(parameters));
+}
+
+void releaseModule(std::string_view name) {
+  const std::string key = trimmed(name);
+  auto& modules = registry().modules;
+  const auto it = std::find_if(modules.begin(), modules.end(), [&](const LoadedModule& m) { return m.name == key; });
+  if (it == modules.end()) return;
+  const LoadedModule m = *it;
+  modules.erase(it);
+  unload(m);
+}
+
+ExitRoutine::ExitRoutine(std::function<void()> routine) : routine_(std::move(routine)) {
+  detail::registerProcessEnd();
+  registry().exitRoutines.push_back(this);
+}
+
+ExitRoutine::~ExitRoutine() {
+  run();
+  auto& list = registry().exitRoutines;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void ExitRoutine::run() {
+  if (done_) return;
+  done_ = true;
+  if (routine_) routine_();
+}
+
+namespace detail {
+
+void runProcessEnd() {
+  Registry& r = registry();
+  // Last registered first; a routine may register or remove others, so copy.
+  const std::vector<ExitRoutine*> routines(r.exitRoutines.rbegin(), r.exitRoutines.rend());
+  for (ExitRoutine* e : routines) {
+    if (std::find(r.exitRoutines.begin(), r.exitRoutines.end(), e) != r.exitRoutines.end()) e->run();
+  }
+  while (!r.modules.empty()) {
+    const LoadedModule m = r.modules.back();
+    r.modules.pop_back();
+    unload(m);
+  }
+  if (r.cobol.started && r.cobol.tidy != nullptr) {
+    r.cobol.started = false;
+    r.cobol.tidy();
+  }
+  finishScreen();
+}
+
+}  // namespace detail
+
+void endProgram(int returnCode) {
+  detail::runProcessEnd();
+  std::fflush(nullptr);
+  std::exit(returnCode);
+}
+
+}  // namespace recfile
+
+namespace recfile::detail {
+
+void registerProcessEnd() {
+  static const bool registered = [] {
+    std::atexit([] { runProcessEnd(); });
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace recfile::detail

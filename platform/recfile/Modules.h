@@ -1,0 +1,55 @@
+#pragma once
+// Modules called by name, exit routines and program end.
+//
+// A module `name` is the shared object `name.so` found in the folders of
+// QUINTREL_MODULE_PATH (colon-separated; default: the folder of the running
+// program), called through its entry symbol `name`: every parameter a pointer to
+// the caller's fixed-length storage, an int result. A module built with GnuCOBOL
+// (cobc -m) works too: its run-time is initialised once before its first call and
+// closed at process end.
+//
+// A module that cannot be found or loaded gives a message on stderr naming the
+// module and the folders searched, and the result kModuleMissing.
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+
+namespace recfile {
+
+inline constexpr int kModuleMissing = 255;
+inline constexpr std::size_t kMaxModuleParameters = 16;
+
+// Loads the module on its first call (or first call after a release) and calls it.
+// Trailing blanks of `name` are dropped ("vardelum", "TESSEVAN").
+int callModule(std::string_view name, std::initializer_list<void*> parameters);
+
+// Releases the module, so that its next call starts from its initial state:
+// a COBOL module is cancelled, then the shared object is closed (which also runs
+// the exit routines that the module registered). Releasing a module that is not
+// loaded does nothing.
+void releaseModule(std::string_view name);
+
+// An exit routine: runs once, when the program or module that owns it is released
+// (the object is destroyed: a module's statics at its release) or when the process
+// ends (endProgram, or a normal exit), whichever comes first.
+//   static recfile::ExitRoutine closeFiles{[] { CloseOpenFiles(); }};
+class ExitRoutine {
+ public:
+  explicit ExitRoutine(std::function<void()> routine);
+  ~ExitRoutine();  // runs the routine if it has not run yet
+  ExitRoutine(const ExitRoutine&) = delete;
+  ExitRoutine& operator=(const ExitRoutine&) = delete;
+  void run();  // runs it now, once
+
+ private:
+  std::function<void()> routine_;
+  bool done_ = false;
+};
+
+// Ends the program with `returnCode` as the process's exit status: runs the exit
+// routines not run yet (last registered first), releases every module, closes the
+// COBOL run-time if one was started, finishes the text screen, then exits.
+[[noreturn]] void endProgram(int returnCode);
+
+}  // namespace recfile

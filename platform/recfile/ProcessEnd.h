@@ -1,0 +1,14 @@
+#pragma once
+// Internal: the work done once when the process ends (endProgram or a normal exit).
+
+namespace recfile::detail {
+
+// Registers runProcessEnd with atexit, once.
+void registerProcessEnd();
+// Runs the exit routines not run yet, releases every module, closes the COBOL
+// run-time and finishes the text screen. Safe to run more than once.
+void runProcessEnd();
+// Finishes the process's text screen if one was made.
+void finishScreen();
+
+}  // namespace recfile::detail

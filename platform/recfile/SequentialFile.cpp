@@ -1,0 +1,187 @@
+#include "recfile/SequentialFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "FileName.h"
+
+namespace recfile {
+namespace {
+
+constexpr std::size_t kBufferBytes = 256 * 1024;
+
+// read() that retries on EINTR; -1 on error.
+ssize_t readSome(int fd, char* to, std::size_t bytes) {
+  for (;;) {
+    const ssize_t got = ::read(fd, to, bytes);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// Reads until `bytes` are in or the file ends; -1 on error.
+ssize_t readFully(int fd, char* to, std::size_t bytes) {
+  std::size_t total = 0;
+  while (total < bytes) {
+    const ssize_t got = readSome(fd, to + total, bytes - total);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(total);
+}
+
+FileStatus writeErrorStatus(int error) {
+  return (error == ENOSPC || error == EDQUOT || error == EFBIG) ? status::NoSpace : status::PermanentError;
+}
+
+}  // namespace
+
+SequentialFile::SequentialFile(std::size_t recordLength)
+    : recordLength_(recordLength == 0 ? 1 : recordLength),
+      capacity_(std::max(kBufferBytes, recordLength_)) {}
+
+SequentialFile::~SequentialFile() {
+  if (isOpen()) close();
+}
+
+FileStatus SequentialFile::openInput(std::string_view name) {
+  if (isOpen()) return status::AlreadyOpen;
+  if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return detail::openErrorStatus(errno);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
+  next_ = end_ = buffer_.get();
+  atEnd_ = readFailed_ = false;
+  mode_ = Mode::Input;
+  return status::Success;
+}
+
+FileStatus SequentialFile::openOutput(std::string_view name) {
+  if (isOpen()) return status::AlreadyOpen;
+  if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) return detail::openErrorStatus(errno);
+  if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
+  next_ = end_ = nullptr;
+  pending_ = 0;
+  mode_ = Mode::Output;
+  return status::Success;
+}
+
+// Moves the unread bytes to the front and reads behind them; returns the bytes now
+// available. Sets readFailed_ on a read error.
+std::size_t SequentialFile::refill() {
+  char* base = buffer_.get();
+  std::size_t have = static_cast<std::size_t>(end_ - next_);
+  if (have > 0 && next_ != base) std::memmove(base, next_, have);
+  next_ = base;
+  while (have < recordLength_) {
+    const ssize_t got = readSome(fd_, base + have, capacity_ - have);
+    if (got < 0) {
+      readFailed_ = true;
+      break;
+    }
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  end_ = base + have;
+  return have;
+}
+
+// The status when no whole record is left in the buffer after a refill.
+FileStatus SequentialFile::endOfData() {
+  if (readFailed_) return status::PermanentError;
+  if (atEnd_) return status::NoNextRecord;
+  atEnd_ = true;
+  if (end_ != next_) {
+    next_ = end_;  // the bytes of the cut record are dropped
+    return status::PartialRecord;
+  }
+  return status::EndOfFile;
+}
+
+FileStatus SequentialFile::readNextSlow(char* record) {
+  if (mode_ != Mode::Input) return status::ReadNotAllowed;
+  if (atEnd_ || readFailed_ || refill() < recordLength_) return endOfData();
+  std::memcpy(record, next_, recordLength_);
+  next_ += recordLength_;
+  return status::Success;
+}
+
+FileStatus SequentialFile::readRecords(char* records, std::size_t maxRecords, std::size_t& count) {
+  count = 0;
+  if (mode_ != Mode::Input) return status::ReadNotAllowed;
+  while (count < maxRecords && !atEnd_ && !readFailed_) {
+    const std::size_t buffered = static_cast<std::size_t>(end_ - next_) / recordLength_;
+    if (buffered > 0) {
+      const std::size_t n = std::min(buffered, maxRecords - count);
+      std::memcpy(records + count * recordLength_, next_, n * recordLength_);
+      next_ += n * recordLength_;
+      count += n;
+      continue;
+    }
+    const std::size_t wanted = (maxRecords - count) * recordLength_;
+    if (next_ == end_ && wanted >= capacity_) {
+      // A large request goes straight into the caller's storage.
+      const ssize_t got = readFully(fd_, records + count * recordLength_, wanted);
+      if (got < 0) {
+        readFailed_ = true;
+        break;
+      }
+      const std::size_t whole = static_cast<std::size_t>(got) / recordLength_;
+      const std::size_t rest = static_cast<std::size_t>(got) % recordLength_;
+      count += whole;
+      std::memcpy(buffer_.get(), records + count * recordLength_, rest);
+      next_ = buffer_.get();
+      end_ = next_ + rest;
+      if (static_cast<std::size_t>(got) < wanted) break;  // the file has ended
+      continue;
+    }
+    if (refill() < recordLength_) break;
+  }
+  if (count > 0) return status::Success;
+  if (maxRecords == 0) return status::Success;
+  return endOfData();
+}
+
+FileStatus SequentialFile::flush() {
+  std::size_t done = 0;
+  while (done < pending_) {
+    const ssize_t put = ::write(fd_, buffer_.get() + done, pending_ - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      const FileStatus st = writeErrorStatus(errno);
+      pending_ = 0;
+      return st;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  pending_ = 0;
+  return status::Success;
+}
+
+FileStatus SequentialFile::write(const char* record) {
+  if (mode_ != Mode::Output) return status::WriteNotAllowed;
+  if (pending_ + recordLength_ > capacity_) {
+    if (FileStatus st = flush(); !st.successful()) return st;
+  }
+  std::memcpy(buffer_.get() + pending_, record, recordLength_);
+  pending_ += recordLength_;
+  return status::Success;
+}
+
+FileStatus SequentialFile::close() {
+  if (!isOpen()) return status::NotOpen;
+  FileStatus st = status::Success;
+  if (mode_ == Mode::Output) st = flush();
+  if (::close(fd_) != 0 && st.successful() && mode_ == Mode::Output) st = writeErrorStatus(errno);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  next_ = end_ = nullptr;
+  return st;
+}
+
+}  // namespace recfile

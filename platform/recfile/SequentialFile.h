@@ -1,0 +1,83 @@
+#pragma once
+// Record-sequential files: fixed-length records back to back, no separators.
+//
+// Names are the caller's fixed-length name fields (trailing blanks are dropped) and
+// go through winpath::toLinux, so Windows names ("O:\TREMALK4\dorn01.BIN") work.
+// No operation throws: each returns the two-character status.
+//
+// Reading is buffered inside the run-time: readNext() of a short record costs a
+// memcpy, not a system call. readRecords() hands over many records at once and is
+// the same as that many readNext() calls.
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "recfile/FileStatus.h"
+
+namespace recfile {
+
+class SequentialFile {
+ public:
+  explicit SequentialFile(std::size_t recordLength);
+  ~SequentialFile();  // closes the file when it is still open (written records are kept)
+  SequentialFile(const SequentialFile&) = delete;
+  SequentialFile& operator=(const SequentialFile&) = delete;
+
+  // Reading starts at the first record. "35" when the file does not exist.
+  FileStatus openInput(std::string_view name);
+  // Creates the file empty (replacing an existing one).
+  FileStatus openOutput(std::string_view name);
+
+  // Copies the next record into `record` (recordLength() bytes).
+  //   "00" a record was read; "10" end of file (then "46" on further reads);
+  //   9/018 the file ends inside a record (the record area is left unchanged);
+  //   "47" the file is not open for input; "30" a read error.
+  FileStatus readNext(char* record) {
+    if (static_cast<std::size_t>(end_ - next_) >= recordLength_) {
+      std::memcpy(record, next_, recordLength_);
+      next_ += recordLength_;
+      return status::Success;
+    }
+    return readNextSlow(record);
+  }
+
+  // Copies up to `maxRecords` whole records into `records`; `count` tells how many.
+  // "00" with count >= 1; at the end of the file count is 0 and the status is that
+  // of readNext() ("10", then "46"; 9/018 when the file ends inside a record).
+  FileStatus readRecords(char* records, std::size_t maxRecords, std::size_t& count);
+
+  // Appends one record (recordLength() bytes). "48" when not open for output,
+  // "34" when the disk is full, "30" on another write error.
+  FileStatus write(const char* record);
+
+  // "42" when the file is not open; a failure to write buffered records gives "34" or "30".
+  FileStatus close();
+
+  bool isOpen() const { return mode_ != Mode::Closed; }
+  std::size_t recordLength() const { return recordLength_; }
+  // Linux path of the last open.
+  const std::string& path() const { return path_; }
+
+ private:
+  enum class Mode { Closed, Input, Output };
+  FileStatus readNextSlow(char* record);
+  FileStatus endOfData();
+  std::size_t refill();
+  FileStatus flush();
+
+  std::size_t recordLength_;
+  Mode mode_ = Mode::Closed;
+  int fd_ = -1;
+  bool atEnd_ = false;        // end of file already reported once
+  bool readFailed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  char* next_ = nullptr;      // input: next unread byte
+  char* end_ = nullptr;       // input: end of the bytes read
+  std::size_t pending_ = 0;   // output: bytes buffered, not yet written
+  std::string path_;
+};
+
+}  // namespace recfile

@@ -1,0 +1,147 @@
+#include "recfile/TextScreen.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "CursesScreen.h"
+#include "ProcessEnd.h"
+#include "Showable.h"
+
+namespace recfile {
+namespace {
+
+constexpr int kPlainWidth = 80;
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Plain lines "LLCC: text". Normal displays are written at once; progress displays
+// are kept and written at most once a second, when a new round of progress begins
+// (a position comes again) or a normal display follows, and at finish().
+class PlainScreen : public TextScreen {
+ public:
+  PlainScreen(std::FILE* out, ScreenClock now) : out_(out), now_(std::move(now)) {
+    if (!now_) now_ = [] { return std::chrono::steady_clock::now(); };
+  }
+
+  void display(std::string_view position, std::string_view field, DisplayKind kind) override {
+    int line = 0;
+    int column = 0;
+    if (!parsePosition(position, line, column)) return;
+    if (kind == DisplayKind::Normal) {
+      if (!pending_.empty() && now_() >= nextProgress_) writePending();
+      writeLine(position, field);
+      std::fflush(out_);
+      return;
+    }
+    const std::string key(position);
+    const bool newRound = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+    if (newRound && now_() >= nextProgress_) writePending();
+    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+    if (it != pending_.end()) {
+      it->second.assign(field);
+    } else {
+      pending_.emplace_back(key, std::string(field));
+    }
+  }
+
+  void finish() override {
+    if (!pending_.empty()) writePending();
+    std::fflush(out_);
+  }
+
+ private:
+  void writeLine(std::string_view position, std::string_view field) {
+    const std::string text = detail::showable(withoutTrailingBlanks(field));
+    std::fprintf(out_, "%.*s: %s\n", static_cast<int>(position.size()), position.data(), text.c_str());
+  }
+
+  void writePending() {
+    for (const auto& [position, field] : pending_) writeLine(position, field);
+    pending_.clear();
+    std::fflush(out_);
+    nextProgress_ = now_() + std::chrono::seconds(1);
+  }
+
+  std::FILE* out_;
+  ScreenClock now_;
+  std::vector<std::pair<std::string, std::string>> pending_;  // in the order first shown
+  std::chrono::steady_clock::time_point nextProgress_{};
+};
+
+std::unique_ptr<TextScreen>& current() {
+  static auto* s = new std::unique_ptr<TextScreen>;
+  return *s;
+}
+
+}  // namespace
+
+bool parsePosition(std::string_view position, int& line, int& column) {
+  if (position.size() != 4) return false;
+  for (char c : position) {
+    if (c < '0' || c > '9') return false;
+  }
+  line = (position[0] - '0') * 10 + (position[1] - '0');
+  column = (position[2] - '0') * 10 + (position[3] - '0');
+  return line >= 1 && column >= 1;
+}
+
+std::unique_ptr<TextScreen> makePlainScreen(std::FILE* out, ScreenClock now) {
+  return std::make_unique<PlainScreen>(out, std::move(now));
+}
+
+TextScreen& screen() {
+  auto& s = current();
+  if (!s) {
+    detail::registerProcessEnd();
+    if (::isatty(STDOUT_FILENO)) s = detail::makeCursesScreen();
+    if (!s) s = makePlainScreen(stdout);
+  }
+  return *s;
+}
+
+void setScreen(std::unique_ptr<TextScreen> screen) {
+  detail::registerProcessEnd();
+  current() = std::move(screen);
+}
+
+void display(std::string_view position, std::string_view field, DisplayKind kind) {
+  screen().display(position, field, kind);
+}
+
+namespace detail {
+void finishScreen() {
+  if (auto& s = current()) s->finish();
+}
+}  // namespace detail
+
+MemoryScreen::MemoryScreen(int lines, int width)
+    : width_(width), lines_(static_cast<std::size_t>(std::max(lines, 1)), std::string(static_cast<std::size_t>(width), ' ')) {}
+
+void MemoryScreen::display(std::string_view position, std::string_view field, DisplayKind kind) {
+  displays_.push_back({std::string(position), std::string(field), kind});
+  int line = 0;
+  int column = 0;
+  if (!parsePosition(position, line, column)) return;
+  if (line > static_cast<int>(lines_.size()) || column > width_) return;
+  const std::size_t room = static_cast<std::size_t>(width_ - column + 1);
+  lines_[static_cast<std::size_t>(line - 1)].replace(static_cast<std::size_t>(column - 1),
+                                                     std::min(room, field.size()), field.substr(0, room));
+}
+
+std::string MemoryScreen::line(int line) const {
+  if (line < 1 || line > static_cast<int>(lines_.size())) return {};
+  return lines_[static_cast<std::size_t>(line - 1)];
+}
+
+std::string MemoryScreen::at(int line, int column, std::size_t length) const {
+  const std::string text = this->line(line);
+  if (column < 1 || static_cast<std::size_t>(column) > text.size()) return {};
+  return text.substr(static_cast<std::size_t>(column - 1), length);
+}
+
+}  // namespace recfile
