@@ -1,0 +1,28 @@
+#pragma once
+// Key codes and shift states as the windows' handlers see them: the Windows virtual-key
+// numbers (F1 112, Esc 27, PgUp 33 ...) and the shift mask 1 Shift, 2 Ctrl, 4 Alt.
+#include <Qt>
+
+namespace forms {
+
+namespace vk {
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27,
+              Space = 32, Prior = 33, Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46, F1 = 112, F2 = 113, F3 = 114, F4 = 115, F12 = 123;
+}  // namespace vk
+
+constexpr int ShiftMask = 1;
+constexpr int CtrlMask = 2;
+constexpr int AltMask = 4;
+
+// The virtual-key code of a Qt key; 0 for a key without one.
+int keyCodeFromQt(int qtKey);
+
+// The shift state (ShiftMask | CtrlMask | AltMask) of Qt's modifiers.
+int shiftStateFromQt(Qt::KeyboardModifiers modifiers);
+
+// The Qt key and modifiers of a virtual-key code and shift state (for synthesised input).
+int qtKeyFromKeyCode(int keyCode);
+Qt::KeyboardModifiers qtModifiersFromShiftState(int shift);
+
+}  // namespace forms

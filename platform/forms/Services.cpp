@@ -1,0 +1,59 @@
+#include "Services.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace forms {
+namespace {
+
+std::string g_title;
+MsgBoxHook g_msgBoxHook;
+std::function<void()> g_beepHook;
+std::function<void()> g_endHook;
+bool g_ended = false;
+
+}  // namespace
+
+void setProgramTitle(const std::string& title) { g_title = title; }
+const std::string& programTitle() { return g_title; }
+
+void MsgBox(const std::string& text, const std::string& title) {
+  const std::string shown = title.empty() ? g_title : title;
+  if (g_msgBoxHook) {
+    g_msgBoxHook(text, shown);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shown), QString::fromStdString(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+void setMsgBoxHook(MsgBoxHook hook) { g_msgBoxHook = std::move(hook); }
+
+void Beep() {
+  if (g_beepHook) {
+    g_beepHook();
+    return;
+  }
+  QApplication::beep();
+}
+
+void setBeepHook(std::function<void()> hook) { g_beepHook = std::move(hook); }
+
+void EndProgram() {
+  if (g_ended) return;
+  g_ended = true;
+  if (g_endHook) {
+    g_endHook();
+    return;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  QCoreApplication::exit(0);
+}
+
+void setEndProgramHook(std::function<void()> hook) { g_endHook = std::move(hook); }
+bool programEnded() { return g_ended; }
+void resetProgramEnded() { g_ended = false; }
+
+}  // namespace forms

@@ -1,0 +1,261 @@
+#include "Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Controls.h"
+#include "Keys.h"
+#include "Services.h"
+#include "Twips.h"
+
+namespace forms {
+
+// The Qt top-level widget of a Window. Its native window's key events pass through
+// Window::handleQtKey before Qt hands them to the focused widget, as a window with key
+// preview sees every key first.
+class FormWidget : public QWidget {
+ public:
+  explicit FormWidget(Window& owner) : owner_(owner) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+  void watchNativeWindow() {
+    QWindow* native = windowHandle();
+    if (native != nullptr && native != watched_) {
+      if (watched_ != nullptr) watched_->removeEventFilter(this);
+      native->installEventFilter(this);
+      watched_ = native;
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == watched_ && event->type() == QEvent::KeyPress) {
+      return owner_.handleQtKey(object, static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(object, event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    owner_.qtResized();
+  }
+  void closeEvent(QCloseEvent* event) override {
+    if (programEnded()) {
+      event->accept();
+      return;
+    }
+    event->ignore();  // the window decides through its unload
+    owner_.qtClosed();
+  }
+
+ private:
+  Window& owner_;
+  QPointer<QWindow> watched_;
+};
+
+Window::Window(const std::string& name) : name_(name), widget_(new FormWidget(*this)) {
+  widget_->setObjectName(QString::fromStdString(name));
+}
+
+Window::~Window() { delete widget_.data(); }
+
+void Window::setCaption(const std::string& caption) {
+  widget_->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string Window::caption() const { return widget_->windowTitle().toStdString(); }
+
+void Window::setClientSize(double width, double height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  programmaticSize_ = QSize(pixelsX(width), pixelsY(height));
+  widget_->resize(programmaticSize_);
+  layoutDocked();
+}
+
+double Window::frameExtraWidth() const {
+  return twipsX(widget_->frameGeometry().width() - widget_->geometry().width());
+}
+
+double Window::frameExtraHeight() const {
+  return twipsY(widget_->frameGeometry().height() - widget_->geometry().height());
+}
+
+double Window::width() const { return clientWidth_ + frameExtraWidth(); }
+double Window::height() const { return clientHeight_ + frameExtraHeight(); }
+
+bool Window::visible() const { return widget_ && widget_->isVisible(); }
+bool Window::enabled() const { return widget_ && widget_->isEnabled(); }
+void Window::setEnabled(bool on) { widget_->setEnabled(on); }
+
+bool Window::acceptsInput() const { return loaded_ && visible() && enabled() && !programEnded(); }
+
+void Window::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  shownSinceLoad_ = false;
+  designValues();
+  Form_Load();
+}
+
+void Window::Show() {
+  if (programEnded()) return;
+  Load();
+  if (!loaded_ || programEnded()) return;  // unloaded or ended during its load
+  widget_->show();
+  static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
+  if (!shownSinceLoad_) {
+    shownSinceLoad_ = true;
+    raiseResize();
+  }
+}
+
+void Window::Hide() { widget_->hide(); }
+
+void Window::Unload() {
+  if (!loaded_) return;
+  Form_Unload();
+  if (!widget_) return;
+  widget_->hide();
+  loaded_ = false;
+  shownSinceLoad_ = false;
+}
+
+void Window::SetFocus() {
+  if (!visible()) return;
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+bool Window::isActive() const { return widget_ && widget_->isActiveWindow(); }
+
+void Window::registerControl(Control* control, QWidget* widget) {
+  controls_.push_back(control);
+  (void)widget;
+}
+
+void Window::unregisterControl(Control* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  if (focused_ == control) focused_ = nullptr;
+}
+
+Control* Window::controlOf(QObject* object) const {
+  for (QObject* o = object; o != nullptr && o != widget_; o = o->parent()) {
+    for (Control* c : controls_) {
+      if (c->widget() == o) return c;
+    }
+  }
+  return nullptr;
+}
+
+Control* Window::focusedControl() const {
+  if (QWidget* f = widget_->focusWidget()) {
+    if (Control* c = controlOf(f)) return c;
+  }
+  return focused_;
+}
+
+bool Window::handleQtKey(QObject* receiver, QKeyEvent* event) {
+  (void)receiver;
+  // Focus travel stays the platform's: Tab never reaches the handlers.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
+  const int code = keyCodeFromQt(event->key());
+  const QString text = event->text();
+  const int character = text.isEmpty() ? 0 : text.at(0).unicode();
+  const bool native = keyStrokeOn(focusedControl(), code, shiftStateFromQt(event->modifiers()), character);
+  return !native;  // consumed unless the focused widget is still to handle the key itself
+}
+
+bool Window::keyStroke(int keyCode, int shift, int character) {
+  return keyStrokeOn(focusedControl(), keyCode, shift, character);
+}
+
+bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character) {
+  if (!acceptsInput()) return false;
+  QPointer<QWidget> alive(widget_);
+  int code = keyCode;
+  if (keyPreview_ && code != 0) Form_KeyDown(code, shift);
+  if (!alive || programEnded()) return false;
+  // The handler may have hidden the window or moved the focus: a typed character goes
+  // only to a control that still has the focus and takes input.
+  if (target != nullptr && target != focusedControl()) target = nullptr;
+  if (auto* box = dynamic_cast<TextBox*>(target)) {
+    if (character != 0 && box->acceptsInput()) {
+      box->typeChar(character);
+      return false;  // the box applied the character itself
+    }
+    return code != 0;  // editing keys (Delete, Home, arrows) unless the key was cleared
+  }
+  return code != 0;
+}
+
+void Window::typeText(const std::string& characters) {
+  for (const char c : characters) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    int code = 0;
+    if (std::isdigit(u) || std::isupper(u) || u == ' ' || u == vk::Back || u == vk::Return) code = u;
+    else if (std::islower(u)) code = std::toupper(u);
+    keyStroke(code, 0, u);
+  }
+}
+
+void Window::userClose() {
+  if (!loaded_ || programEnded()) return;
+  Unload();
+}
+
+void Window::qtClosed() {
+  if (!enabled()) return;  // a disabled window does not close
+  userClose();
+}
+
+void Window::userResize(double width, double height) {
+  if (!acceptsInput()) return;
+  clientWidth_ = width - frameExtraWidth();
+  clientHeight_ = height - frameExtraHeight();
+  programmaticSize_ = QSize(pixelsX(clientWidth_), pixelsY(clientHeight_));
+  widget_->resize(programmaticSize_);
+  layoutDocked();
+  raiseResize();
+}
+
+void Window::qtResized() {
+  const QSize size = widget_->size();
+  if (size == programmaticSize_) return;  // our own resize, already raised
+  programmaticSize_ = size;
+  clientWidth_ = twipsX(size.width());
+  clientHeight_ = twipsY(size.height());
+  layoutDocked();
+  if (loaded_ && shownSinceLoad_ && !programEnded()) raiseResize();
+}
+
+void Window::raiseResize() {
+  if (!loaded_ || programEnded()) return;
+  Form_Resize();
+}
+
+void Window::layoutDocked() {
+  for (Control* c : controls_) {
+    auto* bar = dynamic_cast<StatusBar*>(c);
+    if (bar != nullptr && bar->dockedBottom()) {
+      bar->move(0, clientHeight_ - bar->height(), clientWidth_, bar->height());
+    }
+  }
+}
+
+void Window::wheel(int delta, Qt::KeyboardModifiers modifiers, QPoint position) {
+  if (!acceptsInput()) return;
+  widget_->winId();  // the native window that receives the event
+  QWindow* native = widget_->windowHandle();
+  if (native == nullptr) return;
+  static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
+  QWheelEvent event(QPointF(position), QPointF(widget_->mapToGlobal(position)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(native, &event);
+}
+
+}  // namespace forms

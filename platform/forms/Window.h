@@ -1,0 +1,125 @@
+#pragma once
+// A window of the forms layer: a Qt top-level widget with the event model the programs
+// rely on.
+//
+// - Load runs on the first showing (and on the first showing after an Unload): the
+//   controls take their design values again (designValues), then Form_Load runs.
+// - Unload runs Form_Unload, hides the window and leaves it not loaded.
+// - Resize: Form_Resize runs after every change of size, the first showing included;
+//   width() and height() are the outer size in twips, title bar and border included.
+// - Keys: with key preview on, Form_KeyDown sees every key-down before the focused
+//   control, with the key code by reference. A key code left at 0 reaches no control
+//   (no control key-down handling, no native handling of the key); the typed character
+//   of the same stroke still reaches the focused control (TextBox::typeChar).
+// - Windows are modeless; a disabled window takes no input.
+//
+// Every user action is a public function (keyStroke, typeText, userClose, userResize,
+// wheel); the real Qt input of the window goes through the same functions.
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class Control;
+
+class Window {
+ public:
+  explicit Window(const std::string& name);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& name() const { return name_; }
+  QWidget* widget() const { return widget_; }
+
+  // ---- Design ----
+  void setCaption(const std::string& caption);
+  std::string caption() const;
+  // The inside size in twips (the outer size follows from the platform's frame).
+  void setClientSize(double width, double height);
+  double clientWidth() const { return clientWidth_; }
+  double clientHeight() const { return clientHeight_; }
+  // Outer size in twips, title bar and border included, as the platform reports them.
+  double width() const;
+  double height() const;
+  void setKeyPreview(bool on) { keyPreview_ = on; }
+  bool keyPreview() const { return keyPreview_; }
+
+  // ---- State ----
+  bool loaded() const { return loaded_; }
+  bool visible() const;
+  bool enabled() const;
+  void setEnabled(bool on);
+  // True when the window can take the user's input: loaded, shown, enabled, program running.
+  bool acceptsInput() const;
+
+  // ---- Operations ----
+  void Load();    // loads when not loaded: design values, then Form_Load
+  void Show();    // loads when needed, then shows the window, modeless
+  void Hide();
+  void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
+  void SetFocus();
+  bool isActive() const;  // the window holds the keyboard focus of the application
+
+  // The control that has the focus inside this window (null when none).
+  Control* focusedControl() const;
+
+  // ---- User actions ----
+  // One key stroke: the key-down (key code and shift state) and the character it types
+  // (0 for none) to the focused control. Returns true when the key-down is still to be
+  // handled natively by the focused widget.
+  bool keyStroke(int keyCode, int shift = 0, int character = 0);
+  // Types each character as one key stroke ('\r' Enter, '\b' Backspace).
+  void typeText(const std::string& characters);
+  // The window's close command (close box, Alt+F4).
+  void userClose();
+  // The user drags the window to this outer size in twips.
+  void userResize(double width, double height);
+  // One wheel event with this angle delta (120 per notch, positive away from the user),
+  // sent to the native window at the position (in the window's pixels) as the platform does.
+  void wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QPoint position = {});
+
+ protected:
+  virtual void designValues() {}
+  virtual void Form_Load() {}
+  virtual void Form_Unload() {}
+  virtual void Form_Resize() {}
+  virtual void Form_KeyDown(int& keyCode, int shift) {
+    (void)keyCode;
+    (void)shift;
+  }
+
+ private:
+  friend class Control;
+  friend class FormWidget;
+
+  void registerControl(Control* control, QWidget* widget);
+  void unregisterControl(Control* control);
+  Control* controlOf(QObject* object) const;
+  bool handleQtKey(QObject* receiver, class QKeyEvent* event);
+  bool keyStrokeOn(Control* target, int keyCode, int shift, int character);
+  void qtResized();
+  void qtClosed();
+  void raiseResize();
+  void layoutDocked();
+  double frameExtraWidth() const;
+  double frameExtraHeight() const;
+
+  std::string name_;
+  QPointer<QWidget> widget_;
+  std::vector<Control*> controls_;
+  Control* focused_ = nullptr;
+  double clientWidth_ = 0;
+  double clientHeight_ = 0;
+  QSize programmaticSize_;
+  bool keyPreview_ = false;
+  bool loaded_ = false;
+  bool shownSinceLoad_ = false;
+  bool loading_ = false;
+};
+
+}  // namespace forms

@@ -1,0 +1,270 @@
+// The forms run-time's event model, driven headless.
+#include "Controls.h"
+#include "Keys.h"
+#include "Services.h"
+#include "Twips.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "forms_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+// A small window: key preview clears every key after noting it; F2 moves the focus away.
+class TestForm : public forms::Window {
+ public:
+  TestForm() : Window("TestForm"), box(*this, widget(), "Box"), other(*this, widget(), "Other"),
+               button(*this, widget(), "Button"), bar(*this, widget(), "Bar", forms::ScrollBar::Orientation::Vertical),
+               list(*this, widget(), "List"), updown(*this, widget(), "UpDown") {
+    setClientSize(4000, 3000);
+    box.move(0, 0, 1500, 300);
+    other.move(0, 400, 1500, 300);
+    button.move(0, 800, 1500, 375);
+    bar.move(3600, 0, 255, 2500);
+    list.move(1600, 0, 1000, 315);
+    for (const char* item : {"30", "50", "95"}) list.addItem(item);
+    updown.setRange(0, 100);
+    box.onKeyPress = [this](int& c) {
+      pressed.push_back(c);
+      if (c == 'x') c = 0;  // dropped
+    };
+  }
+  forms::TextBox box;
+  forms::TextBox other;
+  forms::CommandButton button;
+  forms::ScrollBar bar;
+  forms::ComboBox list;
+  forms::UpDown updown;
+  bool clearKeys = true;
+  std::vector<int> keyDowns;
+  std::vector<int> pressed;
+  std::vector<std::string> events;
+
+ protected:
+  void designValues() override {
+    box.setText("design");
+    updown.setValue(0);
+    events.push_back("design");
+  }
+  void Form_Load() override { events.push_back("load"); }
+  void Form_Unload() override { events.push_back("unload"); }
+  void Form_Resize() override {
+    events.push_back("resize " + std::to_string(static_cast<int>(width())) + "x" +
+                     std::to_string(static_cast<int>(height())));
+  }
+  void Form_KeyDown(int& keyCode, int shift) override {
+    keyDowns.push_back(keyCode * 10 + shift);
+    if (keyCode == forms::vk::F2) other.SetFocus();
+    if (clearKeys) keyCode = 0;
+  }
+};
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    forms::resetProgramEnded();
+    forms::setProgramTitle("Prova");
+    forms::setMsgBoxHook([this](const std::string& text, const std::string& title) {
+      boxes.push_back(title + ": " + text);
+    });
+    forms::setBeepHook([this] { ++beeps; });
+    forms::setEndProgramHook([] {});
+  }
+  void TearDown() override {
+    forms::setMsgBoxHook({});
+    forms::setBeepHook({});
+    forms::setEndProgramHook({});
+  }
+  std::vector<std::string> boxes;
+  int beeps = 0;
+};
+
+TEST_F(FormsTest, KeyPreviewClearsTheKeyButTypedCharactersStillReachTheBox) {
+  TestForm form;
+  form.setKeyPreview(true);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("");
+  form.typeText("12x3\b");
+  EXPECT_EQ(form.box.text(), "12");  // x dropped by the handler, Backspace applied
+  EXPECT_EQ(form.pressed, (std::vector<int>{'1', '2', 'x', '3', 8}));
+  EXPECT_EQ(form.keyDowns.size(), 5u);
+  // A key the handler clears is not left for native handling; one it keeps is.
+  EXPECT_FALSE(form.keyStroke(forms::vk::Delete));
+  form.clearKeys = false;
+  EXPECT_TRUE(form.keyStroke(forms::vk::Delete));
+  // Without key preview the window's handler sees nothing.
+  form.setKeyPreview(false);
+  form.keyDowns.clear();
+  form.typeText("4");
+  EXPECT_TRUE(form.keyDowns.empty());
+  EXPECT_EQ(form.box.text(), "124");
+}
+
+TEST_F(FormsTest, TypedCharacterGoesNowhereWhenTheHandlerMovesTheFocus) {
+  TestForm form;
+  form.setKeyPreview(true);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("");
+  form.keyStroke(forms::vk::F2, 0, 'q');
+  EXPECT_EQ(form.box.text(), "");
+  EXPECT_TRUE(form.other.hasFocus());
+}
+
+TEST_F(FormsTest, RealKeyEventsTakeTheSamePath) {
+  TestForm form;
+  form.setKeyPreview(true);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("");
+  QWindow* native = form.widget()->windowHandle();
+  ASSERT_NE(native, nullptr);
+  QTest::keyClick(native, Qt::Key_7);
+  QTest::keyClick(native, Qt::Key_X, Qt::NoModifier);  // 'x' dropped by the handler
+  QTest::keyClick(native, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(form.box.text(), "7");
+  // Ctrl is a key-down of its own, as on Windows.
+  EXPECT_EQ(form.keyDowns, (std::vector<int>{'7' * 10, 'X' * 10, forms::vk::Control * 10 + forms::CtrlMask,
+                                             forms::vk::Next * 10 + forms::CtrlMask}));
+}
+
+TEST_F(FormsTest, ValuesSetInCodeRaiseTheirEventsAsTheUserDoes) {
+  TestForm form;
+  int changes = 0, clicks = 0, updowns = 0;
+  form.bar.setRange(0, 16000);
+  form.bar.onChange = [&] { ++changes; };
+  form.list.onClick = [&] { ++clicks; };
+  form.updown.onChange = [&] { ++updowns; };
+  form.Show();
+  form.bar.setValue(1000);
+  form.bar.setValue(1000);  // no change, no event
+  form.bar.setValue(99999);  // kept in range
+  EXPECT_EQ(form.bar.value(), 16000);
+  EXPECT_EQ(changes, 2);
+  form.list.setListIndex(2);
+  EXPECT_EQ(form.list.text(), "95");
+  form.list.userSelect(0);
+  EXPECT_EQ(clicks, 2);
+  form.updown.userUp();
+  form.updown.userUp();
+  form.updown.userDown();
+  form.updown.setValue(0);
+  EXPECT_EQ(updowns, 4);
+  EXPECT_EQ(form.updown.value(), 0);
+  // Dragging the thumb raises Scroll at every step and one Change when it is let go.
+  int scrolls = 0;
+  form.bar.onScroll = [&] { ++scrolls; };
+  changes = 0;
+  form.bar.userDrag(200);
+  form.bar.userDrag(300);
+  form.bar.userEndDrag();
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FormsTest, DisabledOrHiddenControlsTakeNoUserInput) {
+  TestForm form;
+  int clicks = 0;
+  form.button.onClick = [&] { ++clicks; };
+  form.button.userClick();  // window not shown yet
+  form.Show();
+  form.button.userClick();
+  form.button.setEnabled(false);
+  form.button.userClick();
+  form.button.setEnabled(true);
+  form.setEnabled(false);
+  form.button.userClick();
+  form.setEnabled(true);
+  form.button.setVisible(false);
+  form.button.userClick();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormsTest, LoadOnFirstShowUnloadAndLoadAgain) {
+  TestForm form;
+  form.Show();
+  form.box.setText("typed");
+  form.Hide();
+  form.Show();  // still loaded: nothing runs again
+  EXPECT_EQ(form.box.text(), "typed");
+  form.userClose();
+  EXPECT_FALSE(form.loaded());
+  EXPECT_FALSE(form.visible());
+  form.Show();
+  EXPECT_EQ(form.box.text(), "design");
+  // The outer size is the design inside size plus the platform's frame.
+  const std::string resize = "resize " + std::to_string(static_cast<int>(form.width())) + "x" +
+                             std::to_string(static_cast<int>(form.height()));
+  EXPECT_GE(form.width(), 4000);
+  EXPECT_EQ(form.clientWidth(), 4000);
+  EXPECT_EQ(form.events, (std::vector<std::string>{"design", "load", resize, "unload", "design", "load", resize}));
+}
+
+TEST_F(FormsTest, ResizeReportsTheOuterSizeInTwips) {
+  TestForm form;
+  form.Show();
+  form.events.clear();
+  form.userResize(2501, 2600);
+  EXPECT_EQ(form.width(), 2501);
+  EXPECT_EQ(form.height(), 2600);
+  // A resize by the platform (the user dragging the border) raises the event too.
+  form.widget()->resize(300, 200);
+  QApplication::processEvents();
+  ASSERT_EQ(form.events.size(), 2u);
+  EXPECT_EQ(form.clientWidth(), forms::twipsX(300));
+  EXPECT_EQ(form.clientHeight(), forms::twipsY(200));
+  EXPECT_EQ(form.events[1], "resize " + std::to_string(static_cast<int>(form.width())) + "x" +
+                                std::to_string(static_cast<int>(form.height())));
+}
+
+TEST_F(FormsTest, MessageBoxesBeepAndEndGoThroughTheirHooks) {
+  forms::MsgBox("Testo");
+  forms::MsgBox("Altro", "Titolo");
+  forms::Beep();
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Prova: Testo", "Titolo: Altro"}));
+  EXPECT_EQ(beeps, 1);
+  TestForm form;
+  form.Show();
+  int clicks = 0;
+  form.button.onClick = [&] { ++clicks; };
+  forms::EndProgram();
+  EXPECT_TRUE(forms::programEnded());
+  form.button.userClick();  // nothing of the program runs after its end
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(FormsTest, TwipsFollowTheScreen) {
+  EXPECT_DOUBLE_EQ(forms::twipsPerPixelX(), 1440.0 / app().primaryScreen()->logicalDotsPerInchX());
+  forms::setScreenWidthTwipsForTests(15360);
+  EXPECT_EQ(forms::screenWidthTwips(), 15360);
+  forms::setScreenWidthTwipsForTests(0);
+  EXPECT_EQ(forms::screenWidthTwips(), forms::twipsX(app().primaryScreen()->geometry().width()));
+}
+
+TEST_F(FormsTest, KeyCodesFollowTheWindowsNumbers) {
+  EXPECT_EQ(forms::keyCodeFromQt(Qt::Key_F1), 112);
+  EXPECT_EQ(forms::keyCodeFromQt(Qt::Key_F3), 114);
+  EXPECT_EQ(forms::keyCodeFromQt(Qt::Key_Escape), 27);
+  EXPECT_EQ(forms::keyCodeFromQt(Qt::Key_PageUp), 33);
+  EXPECT_EQ(forms::keyCodeFromQt(Qt::Key_Down), 40);
+  EXPECT_EQ(forms::shiftStateFromQt(Qt::ControlModifier), 2);
+  EXPECT_EQ(forms::shiftStateFromQt(Qt::ControlModifier | Qt::ShiftModifier), 3);
+}
+
+}  // namespace
