@@ -153,7 +153,6 @@ class Engine {
 
  private:
   void printRun();
-  bool printerFailed();
 
   PreviewWindow& window_;
   PrinterDevice& printer_;

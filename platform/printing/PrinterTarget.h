@@ -1,9 +1,12 @@
 #pragma once
 // The printer as a drawing target of the engine: QPrinter on the current printer
-// (printing::currentPrinter(), read when a job opens), driven in twips.
+// (printing::currentPrinter(), read when a job opens), driven in twips on an A4 page
+// whose origin is the paper's top left corner.
 //
-// A job opens at the first output and is sent at EndDoc; each job is one QPrinter job
-// titled by jobTitle() so that the queue's files can be found. Failures (the printer is
+// A job opens at the first output and is sent at EndDoc: QPrinter draws it into a PDF
+// file, which goes to the printer's CUPS queue as one job titled lastJobTitle(), so
+// that the queue's files can be found. A page break is sent with the next output, so a
+// job that ends right after a page break has no empty last page. Failures (the printer is
 // unknown, the job cannot be opened, a page cannot be sent) set Failed()/ErrorText();
 // the rest of the job is ignored and nothing is sent.
 #include <QFont>
@@ -14,6 +17,7 @@
 #include "Targets.h"
 
 class QPrinter;
+class QTemporaryFile;
 
 namespace printing {
 
@@ -83,6 +87,9 @@ class PrinterTarget : public engine::PrinterDevice {
   QFont font_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  std::unique_ptr<QTemporaryFile> spool_;  // the job's PDF until CUPS has it
+  bool pendingPage_ = false;
+  int pagesInJob_ = 0;
 };
 
 }  // namespace printing

@@ -5,7 +5,9 @@
 // Lines are not antialiased (pens are whole pixels, as on a screen DC); texts are.
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <functional>
+#include <memory>
 
 #include "Targets.h"
 
@@ -13,10 +15,13 @@ namespace forms {
 
 class QtPageSurface : public engine::PageSurface {
  public:
+  static constexpr int kMaxPixels = 8192;  // largest side of the image (zoom 1200 %)
+
   explicit QtPageSurface(double twipsPerPixel = 15.0);
+  ~QtPageSurface() override;
 
   // The page as drawn so far; white where nothing is drawn.
-  const QImage& image() const { return image_; }
+  const QImage& image() const;
   double twipsPerPixel() const { return twipsPerPixel_; }
   void setTwipsPerPixel(double twips);
   // Called when the surface changes its pixel size (the window resizes its view).
@@ -55,17 +60,18 @@ class QtPageSurface : public engine::PageSurface {
  private:
   void resizeImage();
   QPointF toPixels(double x, double y) const;
+  QPainter& painter();  // stays open between drawing calls, ended by image() and resizing
 
   double twipsPerPixel_;
   double widthTwips_ = 0, heightTwips_ = 0;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
-  bool scaleSet_ = false;
   double currentX_ = 0, currentY_ = 0;
   int drawWidth_ = 1;
   int drawStyle_ = engine::kSolid;
   bool autoRedraw_ = false;
   QFont font_;
   QImage image_;
+  mutable std::unique_ptr<QPainter> painter_;
   std::function<void(QSize)> onResized_;
 };
 

@@ -1,0 +1,13 @@
+// The preview's screen ratio from the zoom box.
+#include "Engine.h"
+
+namespace engine {
+
+void Engine::CalcRatio() {
+  const std::optional<double> zoom = ToNumber(window_.Combo1Text());
+  if (!zoom) return;  // the zoom box always holds a number; anything else changes nothing
+  Ratio = *zoom / ZoomDivisor();
+  window_.SetScrollEnabled(*zoom > 75);
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "PageIndex.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+#include "Engine.h"
+
+namespace engine {
+namespace {
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Scans the file line by line. A line ends at CR LF or at a CR alone; a LF alone is
+// part of the line. Only the first six characters of a line decide what it is.
+class Scanner {
+ public:
+  explicit Scanner(PageIndex& index) : index_(index) {}
+
+  // Feeds the next n bytes, which start at file offset base; false once reading must
+  // stop (a separator whose page number is no number).
+  bool Feed(const char* data, size_t n, std::uint64_t base) {
+    size_t k = 0;
+    while (k < n) {
+      if (afterCr_) {
+        afterCr_ = false;
+        if (data[k] == '\n') {  // the LF of a CR LF
+          ++k;
+          continue;
+        }
+      }
+      const void* cr = std::memchr(data + k, '\r', n - k);
+      const size_t end = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - data) : n;
+      if (end > k) {
+        if (!open_) {
+          open_ = true;
+          start_ = base + k;
+        }
+        for (size_t j = k; j < end && headLength_ < sizeof head_; ++j) head_[headLength_++] = data[j];
+        length_ += end - k;
+      }
+      if (cr == nullptr) return true;
+      if (!EndLine()) return false;
+      afterCr_ = true;
+      k = end + 1;
+    }
+    return true;
+  }
+
+  // The file's end: a last line without a line end is a line too.
+  void Finish() {
+    if (open_) EndLine();
+  }
+
+ private:
+  bool EndLine() {
+    PageIndex::LineRef ref;
+    ref.lineNo = index_.lineCount++;
+    ref.length = static_cast<std::uint32_t>(std::min<std::uint64_t>(length_, UINT32_MAX));
+    ref.offset = open_ ? start_ : 0;
+    const std::string_view head(head_, headLength_);
+    length_ = 0;
+    headLength_ = 0;
+    open_ = false;
+    index_.lastSeparator.reset();
+    if (head.substr(0, 3) == "PAG") {
+      const std::optional<std::int16_t> page = Engine::ToInt16(Engine::Field(head, 4, 3));
+      if (!page) {
+        index_.badSeparator = ref;
+        return false;
+      }
+      current_ = *page;
+      highest_ = std::max<std::int16_t>(highest_, current_);
+      index_.separators.push_back({ref.lineNo, current_, highest_});
+      index_.lastSeparator = ref;
+      return true;
+    }
+    index_.AddLine(current_, ref);
+    return true;
+  }
+
+  PageIndex& index_;
+  char head_[6] = {};
+  size_t headLength_ = 0;
+  std::uint64_t length_ = 0;
+  bool open_ = false;
+  bool afterCr_ = false;
+  std::uint64_t start_ = 0;
+  std::int16_t current_ = 1;
+  std::int16_t highest_ = 1;
+};
+
+}  // namespace
+
+void PageIndex::AddLine(int page, const LineRef& ref) {
+  if (page >= kMinPage && page <= kMaxPage) pages_[static_cast<size_t>(page - kMinPage)].push_back(ref);
+}
+
+const std::vector<PageIndex::LineRef>& PageIndex::Lines(int page) const {
+  static const std::vector<LineRef> none;
+  if (page < kMinPage || page > kMaxPage) return none;
+  return pages_[static_cast<size_t>(page - kMinPage)];
+}
+
+const PageIndex::Separator* PageIndex::SeparatorBefore(std::uint32_t line) const {
+  auto it = std::lower_bound(separators.begin(), separators.end(), line,
+                             [](const Separator& s, std::uint32_t l) { return s.lineNo < l; });
+  if (it == separators.begin()) return nullptr;
+  return &*(it - 1);
+}
+
+bool PageIndex::Matches(const struct stat& st, const std::string& path) const {
+  return size_ >= 0 && path == path_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ &&
+         sameTime(st.st_mtim, mtime_) && sameTime(st.st_ctim, ctime_);
+}
+
+bool PageIndex::Build(int fd, const struct stat& st, const std::string& path) {
+  *this = PageIndex();
+  Scanner scanner(*this);
+  std::vector<char> buffer(1 << 20);
+  std::uint64_t offset = 0;
+  bool first = true;
+  for (;;) {
+    const ssize_t n = pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (first) return false;
+      readErrorAt = lineCount;
+      break;
+    }
+    first = false;
+    if (n == 0) {
+      scanner.Finish();
+      break;
+    }
+    if (!scanner.Feed(buffer.data(), static_cast<size_t>(n), offset)) break;
+    offset += static_cast<std::uint64_t>(n);
+  }
+  path_ = path;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtime_ = st.st_mtim;
+  ctime_ = st.st_ctim;
+  return true;
+}
+
+}  // namespace engine
