@@ -90,18 +90,6 @@ inline std::uint64_t nonDigitsIn(const unsigned char* p, std::size_t n) {
   return bad;
 }
 
-inline std::uint32_t load32(const unsigned char* p) {
-  std::uint32_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
-inline std::uint32_t code32(const char (&s)[5]) {
-  std::uint32_t w;
-  std::memcpy(&w, s, sizeof w);
-  return w;
-}
-
 // The overpunched last character folds onto its digit when bit 0x40 is cleared:
 // 'p'..'y' (0x70..0x79) become '0'..'9', and no other byte outside '0'..'9' does.
 inline bool signedLastAccepted(unsigned char c) { return isDigit(static_cast<unsigned char>(c & 0xBF)); }
@@ -114,24 +102,19 @@ int firstFailedTest(const unsigned char* record) {
   return 0;
 }
 
-bool recordPasses(const unsigned char* r) {
+bool CheckRecord(const unsigned char* r) {
+  if (!typeAndKindPass(r)) return false;
   // Runs of digit-only bytes, merged where the fields touch: columns 19-57 (the two
   // "0"/"1" flags are digits too and are narrowed below), 162-193, 234-242, 550 with the
   // 17 digits of 551-568, 574-590, 690 to the 17 digits of 712-729, and the 17 digits of
   // the signed numbers at 526 and 601.
-  std::uint64_t bad = nonDigitsIn(r + 18, 39) | nonDigitsIn(r + 161, 32) | nonDigitsIn(r + 233, 9) |
-                      nonDigitsIn(r + 549, 18) | nonDigitsIn(r + 573, 17) | nonDigitsIn(r + 689, 39) |
-                      nonDigitsIn(r + 525, 17) | nonDigitsIn(r + 600, 17);
+  const std::uint64_t bad = nonDigitsIn(r + 18, 39) | nonDigitsIn(r + 161, 32) | nonDigitsIn(r + 233, 9) |
+                            nonDigitsIn(r + 549, 18) | nonDigitsIn(r + 573, 17) | nonDigitsIn(r + 689, 39) |
+                            nonDigitsIn(r + 525, 17) | nonDigitsIn(r + 600, 17);
   if (bad != 0) return false;
-  const unsigned type = r[13] - static_cast<unsigned>('1');
-  if (type > 2) return false;
   if ((r[27] | r[28] | 1) != '1') return false;   // both digits already; only '0' or '1' stay
-  if (!(signedLastAccepted(r[542]) && signedLastAccepted(r[567]) && signedLastAccepted(r[617]) &&
-        signedLastAccepted(r[728])))
-    return false;
-  const std::uint32_t kind = load32(r + 14);
-  return kind == code32("    ") || kind == code32("DOCE") || kind == code32("RITE") || kind == code32("SKDE") ||
-         kind == code32("SKDD");
+  return signedLastAccepted(r[542]) && signedLastAccepted(r[567]) && signedLastAccepted(r[617]) &&
+         signedLastAccepted(r[728]);
 }
 
 }  // namespace brevasto

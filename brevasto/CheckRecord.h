@@ -4,8 +4,10 @@
 // An archive record is 828 bytes. It is recognised by nine digits four bytes after its
 // start (`ScanKey`); the fields below are then tested in a fixed order. Offsets here are
 // 0-based within the record (column - 1).
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace brevasto {
 
@@ -39,7 +41,25 @@ constexpr bool isSignedLast(unsigned char c) { return isDigit(c) || (c >= 'p' &&
 // (columns 5-13) is not tested here: the scan found it.
 int firstFailedTest(const unsigned char* record);
 
-// The same verdict as firstFailedTest(record) == 0, worked out a machine word at a time.
-bool recordPasses(const unsigned char* record);
+// Tests 2 and 3 (the type digit and the kind code), word-wise. Most nine-digit keys are
+// part of a longer number and fail here; CheckRecord starts with it, and the search
+// runs it inline before calling CheckRecord.
+inline bool typeAndKindPass(const unsigned char* record) {
+  if (static_cast<unsigned>(record[13] - '1') > 2) return false;
+  std::uint32_t kind;
+  std::memcpy(&kind, record + 14, sizeof kind);
+  constexpr auto code = [](const char (&s)[5]) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[3])) << 24;
+  };
+  static_assert(std::endian::native == std::endian::little);
+  return kind == code("    ") || kind == code("DOCE") || kind == code("RITE") || kind == code("SKDE") ||
+         kind == code("SKDD");
+}
+
+// The same verdict as firstFailedTest(record) == 0 (`CheckResult` "OK "), worked out a machine word at a time.
+bool CheckRecord(const unsigned char* record);
 
 }  // namespace brevasto

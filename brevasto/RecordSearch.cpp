@@ -15,29 +15,50 @@ bool keyAt(const unsigned char* p) {
   return true;
 }
 
-// One bit per byte of the 16 at p: set where the byte is '0'..'9'.
-inline std::uint32_t digitMask16(const unsigned char* p) {
+// 16 bytes classified: 0xFF where the byte is '0'..'9', else 0. Adding 0x80 - '0'
+// moves '0'..'9' to the ten lowest signed byte values.
+inline __m128i digits16(const unsigned char* p) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit));
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0')));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + 10)));
 }
 
+// One bit per byte of the 64 at p: set where the byte is a digit.
 inline std::uint64_t digitMask64(const unsigned char* p) {
-  return static_cast<std::uint64_t>(digitMask16(p)) | static_cast<std::uint64_t>(digitMask16(p + 16)) << 16 |
-         static_cast<std::uint64_t>(digitMask16(p + 32)) << 32 | static_cast<std::uint64_t>(digitMask16(p + 48)) << 48;
+  const auto mask16 = [](const unsigned char* q) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(digits16(q))));
+  };
+  return mask16(p) | mask16(p + 16) << 16 | mask16(p + 32) << 32 | mask16(p + 48) << 48;
 }
 
-// Bit i set where nine digits begin at byte i of the 64 described by `low`; `high`
-// describes the 64 bytes after them (only its first 8 bits matter).
-inline std::uint64_t nineDigitStarts(std::uint64_t low, std::uint64_t high) {
+// One bit per 4-byte group of the 64 bytes at p (groups aligned to p): set where all
+// four bytes lie in 0x30..0x3F, the sixteen values that begin with the digits. Ten
+// digits in a row always fill such a group; in binary data the test almost never holds.
+inline __m128i fullGroups16(const unsigned char* p) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return _mm_cmpeq_epi32(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0))), _mm_set1_epi8(0x30));
+}
+
+inline unsigned candidateGroups(const unsigned char* p) {
+  const __m128i low = _mm_packs_epi32(fullGroups16(p), fullGroups16(p + 16));
+  const __m128i high = _mm_packs_epi32(fullGroups16(p + 32), fullGroups16(p + 48));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+}
+
+// Bit i set where a record's key can stand at byte i of the 64 described by `low`;
+// `high` describes the 64 bytes after them (only its first 11 bits matter). The key is
+// nine digits, and the field tests ask for a digit right after it (the type digit) and
+// then the kind code, which never begins with a digit. So a key that can pass is the
+// start of ten digits followed by a non-digit: a run of digits yields at most one
+// candidate, nine of its last ten digits before the byte that ends it.
+inline std::uint64_t keyCandidates(std::uint64_t low, std::uint64_t high) {
   using u128 = unsigned __int128;
   const u128 m = static_cast<u128>(low) | static_cast<u128>(high) << 64;
-  u128 run = m & (m >> 1);   // two in a row
-  run &= run >> 2;           // four
-  run &= run >> 4;           // eight
-  run &= m >> 8;             // nine
-  return static_cast<std::uint64_t>(run);
+  const u128 two = m & (m >> 1);
+  const u128 four = two & (two >> 2);
+  const u128 eight = four & (four >> 4);
+  const u128 ten = eight & (two >> 8);
+  return static_cast<std::uint64_t>(ten & ~(m >> 10));
 }
 
 }  // namespace
@@ -55,29 +76,44 @@ std::size_t nextRecord(const unsigned char* data, std::size_t size, std::size_t 
   const std::size_t lastStart = size - kRecordLength;
   // Key positions are examined 64 at a time from `key`; each block needs the digit
   // masks of its own 64 bytes and of the 64 after them, so the vector loop stops where
-  // those would pass the end of the data and the remainder is read byte by byte.
+  // those would pass the end of the data and the remainder is read byte by byte. Every
+  // candidate still goes through all the field tests.
   std::size_t key = from + kKeyOffset;
   const std::size_t lastKey = lastStart + kKeyOffset;
   if (size >= 128) {
     const std::size_t vectorEnd = size - 128;   // last block start whose 128 bytes fit
     if (key <= vectorEnd) {
-      std::uint64_t low = digitMask64(data + key);
+      unsigned groups = candidateGroups(data + key);
+      std::uint64_t mask = 0;   // digit mask of the block, when `masked`
+      bool masked = false;
       while (key <= vectorEnd && key <= lastKey) {
-        const std::uint64_t high = digitMask64(data + key + 64);
-        std::uint64_t starts = nineDigitStarts(low, high);
-        while (starts != 0) {
-          const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
-          if (k > lastKey) return size;
-          if (recordPasses(data + k - kKeyOffset)) return k - kKeyOffset;
-          starts &= starts - 1;
+        const unsigned after = candidateGroups(data + key + 64);
+        // A key of this block has its ten digits within the block and the first 9
+        // bytes after it, so one of the groups lies in the block or in the 16 bytes
+        // after it. Most blocks of binary data have none and cost only this test.
+        if ((groups | (after & 0xF) << 16) != 0) {
+          if (!masked) mask = digitMask64(data + key);
+          const std::uint64_t afterMask = digitMask64(data + key + 64);
+          std::uint64_t starts = keyCandidates(mask, afterMask);
+          while (starts != 0) {
+            const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
+            if (k > lastKey) return size;
+            const unsigned char* record = data + k - kKeyOffset;
+            if (typeAndKindPass(record) && CheckRecord(record)) return k - kKeyOffset;
+            starts &= starts - 1;
+          }
+          mask = afterMask;
+          masked = true;
+        } else {
+          masked = false;
         }
-        low = high;
+        groups = after;
         key += 64;
       }
     }
   }
   for (; key <= lastKey; ++key) {
-    if (keyAt(data + key) && recordPasses(data + key - kKeyOffset)) return key - kKeyOffset;
+    if (keyAt(data + key) && CheckRecord(data + key - kKeyOffset)) return key - kKeyOffset;
   }
   return size;
 }

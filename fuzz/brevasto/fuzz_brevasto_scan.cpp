@@ -42,7 +42,7 @@ std::vector<unsigned char> patchedRecords(const std::uint8_t* data, std::size_t 
 void compareSearches(const unsigned char* buffer, std::size_t size) {
   // Every start position: the fast verdict against the plain one.
   for (std::size_t s = 0; s + kRecordLength <= size; ++s) {
-    if (recordPasses(buffer + s) != (firstFailedTest(buffer + s) == 0)) std::abort();
+    if (CheckRecord(buffer + s) != (firstFailedTest(buffer + s) == 0)) std::abort();
   }
   // The chain of records found, from every starting point a search resumes at.
   std::size_t fast = nextRecord(buffer, size, 0);

@@ -5,10 +5,11 @@
 // planted across the boundaries between files and across the places where brevasto's
 // 5,000,000-byte window carries over.
 //
-//   make_dumps FOLDER [--bytes N] [--seed S] [--every N]
+//   make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT]
 //     --bytes  length of the whole stream (default 40000)
 //     --seed   seed of the generator (default 1); the same seed gives the same files
 //     --every  one planting in about N bytes on average (default 2000)
+//     --text   share of the noise that is text and numbers rather than binary (default 30)
 // Prints what it planted: "bytes B passing P near-misses M keys-only K".
 // The sample files in TREMALK4/ beside this source were made with
 //   make_dumps samples/dumps/TREMALK4
@@ -41,6 +42,7 @@ struct Options {
   std::uint64_t bytes = 40000;
   std::uint64_t seed = 1;
   std::uint64_t every = 2000;
+  std::uint64_t text = 30;
 };
 
 constexpr std::uint64_t kWindow = 5'000'000;
@@ -109,11 +111,11 @@ constexpr std::string_view kText[] = {"FATTURA ", "CLIENTE ", "ROSSI MARIO ", "V
                                       "CONTRATTO N. 123456789012 ", "\r\n", "IMPORTO 0000001250 "};
 
 // Noise for stream bytes [from, from + n): mostly binary, with runs of text and numbers.
-void fillNoise(unsigned char* out, std::size_t n, SampleRandom& random) {
+void fillNoise(unsigned char* out, std::size_t n, unsigned textPercent, SampleRandom& random) {
   std::size_t i = 0;
   while (i < n) {
     const std::size_t run = std::min<std::size_t>(n - i, 64 + random.below(4096));
-    if (random.below(10) < 7) {
+    if (random.below(100) >= textPercent) {
       for (std::size_t j = 0; j < run; j += 8) {
         const std::uint64_t w = random.next();
         std::memcpy(out + i + j, &w, std::min<std::size_t>(8, run - j));
@@ -133,16 +135,16 @@ void fillNoise(unsigned char* out, std::size_t n, SampleRandom& random) {
 bool parseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if ((a == "--bytes" || a == "--seed" || a == "--every") && i + 1 < argc) {
+    if ((a == "--bytes" || a == "--seed" || a == "--every" || a == "--text") && i + 1 < argc) {
       const std::uint64_t v = std::strtoull(argv[++i], nullptr, 10);
-      (a == "--bytes" ? o.bytes : a == "--seed" ? o.seed : o.every) = v;
+      (a == "--bytes" ? o.bytes : a == "--seed" ? o.seed : a == "--every" ? o.every : o.text) = v;
     } else if (o.folder.empty() && !a.starts_with("--")) {
       o.folder = a;
     } else {
       return false;
     }
   }
-  return !o.folder.empty() && o.every > 0;
+  return !o.folder.empty() && o.every > 0 && o.text <= 100;
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ bool parseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!parseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: make_dumps FOLDER [--bytes N] [--seed S] [--every N]\n");
+    std::fprintf(stderr, "usage: make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT]\n");
     return 2;
   }
   SampleRandom random(o.seed);
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
     }
     while (pos < ends[f]) {
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), ends[f] - pos));
-      fillNoise(chunk.data(), n, random);
+      fillNoise(chunk.data(), n, static_cast<unsigned>(o.text), random);
       // Overlay every planting that meets [pos, pos + n).
       for (std::size_t k = next; k < plantings.size() && plantings[k].offset < pos + n; ++k) {
         const Planting& p = plantings[k];

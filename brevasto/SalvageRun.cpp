@@ -1,0 +1,205 @@
+#include "SalvageRun.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CheckRecord.h"
+#include "RecordSearch.h"
+#include "recfile/Clock.h"
+#include "recfile/TextScreen.h"
+
+namespace brevasto {
+namespace {
+
+constexpr std::string_view kOutputName = "O:\\tremalk4\\ARGTELEN.SEQ";
+constexpr std::string_view kFileTag = "ARGTELEN: ";
+
+template <std::size_t N>
+void moveName(std::array<char, N>& field, std::string_view name) {
+  field.fill(' ');
+  std::memcpy(field.data(), name.data(), std::min(N, name.size()));
+}
+
+template <std::size_t N>
+std::string_view view(const std::array<char, N>& field) {
+  return {field.data(), N};
+}
+
+}  // namespace
+
+void formatCounter(std::uint64_t value, char* field, std::size_t width) {
+  for (std::size_t i = width; i > 0; --i) {
+    field[i - 1] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+std::array<char, 10> ProgressFigure(std::uint64_t totalByteCount) {
+  // The 12 digits of the counter are the gigabytes (3 digits) and nine decimals; six
+  // of the decimals are shown.
+  char digits[12];
+  formatCounter(totalByteCount, digits, sizeof digits);
+  std::array<char, 10> figure;
+  figure[0] = digits[0] == '0' ? ' ' : digits[0];
+  figure[1] = digits[0] == '0' && digits[1] == '0' ? ' ' : digits[1];
+  figure[2] = digits[2];
+  figure[3] = '.';
+  std::memcpy(figure.data() + 4, digits + 3, 6);
+  return figure;
+}
+
+std::string inputFileName(int number) {
+  std::string name = "O:\\TREMALK4\\dorn00.BIN";
+  name[16] = static_cast<char>('0' + number / 10);
+  name[17] = static_cast<char>('0' + number % 10);
+  return name;
+}
+
+SalvageRun::SalvageRun()
+    : status_(CommonArea), output_(kRecordLength), input_(1), closeOpenFiles_([this] { CloseOpenFiles(); }) {
+  SalvageBuffer.fill(' ');
+}
+
+int SalvageRun::RunSalvage() {
+  std::memcpy(status_.ProgramTag, "BREVASTO", 8);
+  SetOutputName();
+  OpenOutputFile();
+  ProcessInputFiles();
+  CloseOutputFile();
+  return status_.ReturnCode;
+}
+
+void SalvageRun::SetOutputName() { moveName(OutputFileName, kOutputName); }
+
+void SalvageRun::OpenOutputFile() {
+  filestatus::BuildFileText(status_, kFileTag, view(OutputFileName));
+  status_.setStatus(output_.openOutput(view(OutputFileName)));
+  filestatus::ReportOpenStatus(status_);
+}
+
+void SalvageRun::CloseOutputFile() {
+  filestatus::BuildFileText(status_, kFileTag, view(OutputFileName));
+  status_.setStatus(output_.close());
+  filestatus::ReportCloseStatus(status_);
+}
+
+void SalvageRun::ProcessInputFiles() {
+  StartTime = recfile::timeOfDay();
+  recfile::display("0301", view(StartTime));
+  for (int number = 1; number <= kInputFileCount; ++number) {
+    moveName(InputFileName, inputFileName(number));
+    ReadInputFile();
+  }
+}
+
+void SalvageRun::ReadInputFile() {
+  recfile::display("0101", view(InputFileName));
+  FileByteCount = 0;
+  input_.openInput(view(InputFileName));   // a failed open shows in the first read
+  ReadByteLoop();
+  input_.close();
+  ScanBuffer();
+}
+
+// The input files are files of 1-byte records. They are read many records at a time,
+// straight into the window, in blocks that stay in the processor's cache while the
+// records they complete are decided. A block of records is the same as that many single
+// reads with status "00": the status report after the block leaves what the report
+// after each of its bytes would, and the progress that the bytes of the block reach is
+// shown for each multiple of 100,000 in turn, with the counters as they stood at that
+// byte.
+void SalvageRun::ReadByteLoop() {
+  while (true) {
+    status_.NoMoreRecordsFlag[0] = 'N';
+    std::size_t count = 0;
+    const std::size_t wanted = std::min<std::size_t>(kReadBlock, kBufferSize - BufferPosition);
+    const recfile::FileStatus read =
+        input_.readRecords(reinterpret_cast<char*>(SalvageBuffer.data() + BufferPosition), wanted, count);
+    status_.setStatus(read);
+    if (status_.LastFileStatus[0] == '1') return;
+    filestatus::FileStatusReport(status_);
+    if (status_.noMoreRecords() || status_.statusDetail() == "018") return;
+    if (status_.LastFileStatus[0] != '0') return;
+    storeBytes(count);
+    decideRecords();
+    if (BufferPosition == kBufferSize) CarryOverBuffer();
+  }
+}
+
+void SalvageRun::storeBytes(std::uint64_t count) {
+  const std::uint64_t end = BufferPosition + count;
+  for (std::uint64_t at = (BufferPosition / kProgressStep + 1) * kProgressStep; at <= end; at += kProgressStep) {
+    advance(at - BufferPosition);
+    ShowProgress();
+  }
+  advance(end - BufferPosition);
+}
+
+void SalvageRun::advance(std::uint64_t bytes) {
+  BufferPosition += bytes;
+  FileByteCount += bytes;
+  TotalByteCount += bytes;
+}
+
+void SalvageRun::showCounter(std::string_view position, std::uint64_t value) {
+  char field[12];
+  formatCounter(value, field, sizeof field);
+  recfile::display(position, {field, sizeof field}, recfile::DisplayKind::Progress);
+}
+
+void SalvageRun::ShowProgress() {
+  const std::array<char, 10> figure = ProgressFigure(TotalByteCount);
+  showCounter("0201", BufferPosition);
+  showCounter("0221", FileByteCount);
+  showCounter("0241", TotalByteCount);
+  recfile::display("0261", view(figure), recfile::DisplayKind::Progress);
+}
+
+// The window is full: the records it holds are written, and the last 1,000 bytes move
+// to the front, where the bytes read next join them. Every record start before the
+// bytes kept has been decided, because the whole window has been read. The positions
+// after the bytes kept are not blanked: nothing reads past the bytes stored, and
+// blanking 5 MB at every carry-over would cost as much as reading them.
+void SalvageRun::CarryOverBuffer() {
+  ScanBuffer();
+  const std::size_t dropped = kBufferSize - kCarryOverBytes;
+  std::memmove(SalvageBuffer.data(), SalvageBuffer.data() + dropped, kCarryOverBytes);
+  BufferPosition = kCarryOverBytes;
+  nextRecordStart_ -= dropped;
+}
+
+// Decides every record start whose 828 bytes are now all stored and that no earlier
+// search has decided; the records that pass wait in `found_` for the next scan.
+void SalvageRun::decideRecords() {
+  const unsigned char* data = SalvageBuffer.data();
+  const std::size_t stored = BufferPosition;
+  if (stored < kRecordLength) return;
+  for (std::size_t start = nextRecord(data, stored, nextRecordStart_); start < stored;
+       start = nextRecord(data, stored, start + 1)) {
+    found_[foundCount_++] = static_cast<std::uint32_t>(start);
+  }
+  nextRecordStart_ = std::max(nextRecordStart_, stored - kRecordLength + 1);
+}
+
+// Shows and writes, in stream order, the records found since the last scan.
+void SalvageRun::ScanBuffer() {
+  decideRecords();
+  for (std::size_t i = 0; i < foundCount_; ++i) writeRecord(found_[i]);
+  foundCount_ = 0;
+}
+
+// Shows the record's first 480 bytes at "0701", then writes its 828 bytes. The write's
+// status is kept but not tested: a failed write (the output file did not open) loses
+// only that record's copy, and the run goes on.
+void SalvageRun::writeRecord(std::size_t start) {
+  const char* record = reinterpret_cast<const char*>(SalvageBuffer.data() + start);
+  recfile::display("0701", {record, kRecordShown});
+  status_.setStatus(output_.write(record));
+}
+
+void SalvageRun::CloseOpenFiles() {
+  if (input_.isOpen()) input_.close();
+  if (output_.isOpen()) output_.close();
+}
+
+}  // namespace brevasto

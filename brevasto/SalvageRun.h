@@ -1,0 +1,107 @@
+#pragma once
+// The salvage run: ten input files read as one byte stream into a 5,000,000-byte
+// window, every archive record found in the stream written to ARGTELEN.SEQ, progress on
+// the text screen.
+//
+// Each record that starts at a position of the stream and passes the field tests is
+// written exactly once, whole (all 828 bytes read from the stream), in stream order. A
+// scan looks only at the record starts it has not decided yet and whose 828 bytes are
+// all in the window; a record the stream ends inside of is not written.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FileStatusReport.h"
+#include "recfile/Modules.h"
+#include "recfile/SequentialFile.h"
+
+namespace brevasto {
+
+inline constexpr std::size_t kBufferSize = 5'000'000;
+inline constexpr std::size_t kCarryOverBytes = 1'000;
+inline constexpr std::size_t kProgressStep = 100'000;
+// Bytes asked of the input file at a time: twice the run-time's own buffer, so that a request
+// that first empties that buffer still reads the rest straight into the window.
+inline constexpr std::size_t kReadBlock = 512 * 1024;
+inline constexpr std::size_t kNameLength = 265;
+inline constexpr std::size_t kRecordShown = 480;
+inline constexpr int kInputFileCount = 10;
+
+// ProgressFigure: TotalByteCount in gigabytes (10^9 bytes), truncated to six decimals:
+// the hundreds and tens (blank when leading zeros), the units digit, ".", six decimals.
+// 1,073,741,824 bytes show as "  1.073741".
+std::array<char, 10> ProgressFigure(std::uint64_t totalByteCount);
+
+// A digit string of `width` characters, right-aligned and zero-filled (the last digits
+// when the value is wider).
+void formatCounter(std::uint64_t value, char* field, std::size_t width);
+
+// The Windows name of input file `number` (1..10): "O:\TREMALK4\dorn01.BIN" ...
+std::string inputFileName(int number);
+
+class SalvageRun {
+ public:
+  SalvageRun();
+  SalvageRun(const SalvageRun&) = delete;
+  SalvageRun& operator=(const SalvageRun&) = delete;
+
+  // The whole run, from the output name to the close of the output file; gives
+  // ReturnCode, with which the program ends.
+  int RunSalvage();
+
+  // The program's exit routine: closes the input file, then the output file, when
+  // they are still open. Statuses are neither tested nor reported.
+  void CloseOpenFiles();
+
+  std::uint64_t bufferPosition() const { return BufferPosition; }
+  std::uint64_t totalByteCount() const { return TotalByteCount; }
+
+ private:
+  void SetOutputName();
+  void OpenOutputFile();
+  void ProcessInputFiles();
+  void ReadInputFile();
+  void ReadByteLoop();
+  void ShowProgress();
+  void CarryOverBuffer();
+  void CloseOutputFile();
+  void ScanBuffer();
+  void decideRecords();
+  void writeRecord(std::size_t start);
+  void storeBytes(std::uint64_t count);
+  void advance(std::uint64_t bytes);
+  void showCounter(std::string_view position, std::uint64_t value);
+
+  template <std::size_t N>
+  static constexpr std::array<char, N> filled(char c) {
+    std::array<char, N> a{};
+    a.fill(c);
+    return a;
+  }
+
+  std::array<char, kNameLength> OutputFileName = filled<kNameLength>(' ');
+  std::array<char, kNameLength> InputFileName = filled<kNameLength>(' ');
+  std::array<char, 394> CommonArea = filled<394>(' ');   // Quintrel's common area: always blank here
+  filestatus::FileStatusFields status_;
+
+  std::array<unsigned char, kBufferSize> SalvageBuffer;
+  std::uint64_t BufferPosition = 0;   // bytes stored in SalvageBuffer
+  std::uint64_t FileByteCount = 0;
+  std::uint64_t TotalByteCount = 0;
+  std::size_t nextRecordStart_ = 0;   // first record start (0-based) not yet decided
+
+  // Starts of the records that passed and wait for the next scan to be shown and
+  // written. A record that can pass ends a run of ten digits that a non-digit follows,
+  // so no more than one in 11 bytes of the window can.
+  std::array<std::uint32_t, kBufferSize / 11 + 1> found_;
+  std::size_t foundCount_ = 0;
+  std::array<char, 8> StartTime = filled<8>('0');
+
+  recfile::SequentialFile output_;
+  recfile::SequentialFile input_;
+  recfile::ExitRoutine closeOpenFiles_;   // last member: runs before the files go
+};
+
+}  // namespace brevasto

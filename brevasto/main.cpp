@@ -1,0 +1,10 @@
+// brevasto: salvages archive records from the ten dump files on drive O: into
+// ARGTELEN.SEQ. No parameters, no input; ends with the return code of the last
+// file-status report that called vardelum (0 when none did).
+#include "SalvageRun.h"
+#include "recfile/Modules.h"
+
+int main() {
+  static brevasto::SalvageRun run;
+  recfile::endProgram(run.RunSalvage());
+}
