@@ -1,10 +1,68 @@
 #include "recfile/IndexedFile.h"
 
-namespace recfile {
+#include <db.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-struct IndexedFile::Impl {
-  std::string path;
+#include <cerrno>
+#include <cstring>
+
+#include "FileName.h"
+
+namespace recfile {
+namespace {
+
+enum class Mode { Closed, Input, Output, InputOutput };
+
+// Where the next readNext() comes from.
+enum class Position {
+  First,    // the first record in the order of the current key (after open)
+  Current,  // the record the cursor is on (after a successful start)
+  Next,     // the record after the cursor (after a read)
+  Ended,    // end of file seen: "10" was given
+  None,     // after a failed start, or after "10": "46"
 };
+
+std::string keyValue(const KeyDefinition& key, const char* record) {
+  std::string value;
+  value.reserve(key.length());
+  for (const auto& c : key.components) value.append(record + c.offset, c.length);
+  return value;
+}
+
+DBT dbt(const void* data, std::size_t size) {
+  DBT d{};
+  d.data = const_cast<void*>(data);
+  d.size = static_cast<u_int32_t>(size);
+  return d;
+}
+
+// A DBT that libdb fills with memory of its own (valid until the next call on the handle).
+DBT outDbt() { return DBT{}; }
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+FileStatus dbErrorStatus(int error) {
+  if (error == ENOENT) return status::FileNotFound;
+  if (error == EACCES || error == EPERM || error == EROFS) return status::PermissionDenied;
+  if (error == ENOSPC) return status::NoSpace;
+  return status::PermanentError;
+}
+
+// libdb reports its own diagnostics to stderr unless told otherwise; statuses say it all.
+void quietErrors(const DB_ENV*, const char*, const char*) {}
+
+std::uint32_t readCounter(const DBT& data, std::size_t primeLength) {
+  if (data.size < primeLength + 4) return 0;
+  const auto* p = static_cast<const unsigned char*>(data.data) + primeLength;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+}  // namespace
 
 std::size_t KeyDefinition::length() const {
   std::size_t n = 0;
@@ -12,17 +70,306 @@ std::size_t KeyDefinition::length() const {
   return n;
 }
 
-IndexedFile::IndexedFile(std::size_t recordLength, KeyDefinition, std::vector<KeyDefinition>)
-    : recordLength_(recordLength), impl_(std::make_unique<Impl>()) {}
-IndexedFile::~IndexedFile() = default;
-FileStatus IndexedFile::openInput(std::string_view) { return status::PermanentError; }
-FileStatus IndexedFile::openInputOutput(std::string_view) { return status::PermanentError; }
-FileStatus IndexedFile::openOutput(std::string_view) { return status::PermanentError; }
-FileStatus IndexedFile::start(int, const char*, std::size_t) { return status::ReadNotAllowed; }
-FileStatus IndexedFile::readNext(char*) { return status::ReadNotAllowed; }
-FileStatus IndexedFile::write(const char*) { return status::WriteNotAllowed; }
-FileStatus IndexedFile::close() { return status::NotOpen; }
-bool IndexedFile::isOpen() const { return false; }
+struct IndexedFile::Impl {
+  std::size_t recordLength;
+  std::vector<KeyDefinition> keys;  // 0: prime key, then the alternate keys
+  Mode mode = Mode::Closed;
+  std::string path;
+  std::vector<DB*> dbs;
+  DBC* cursor = nullptr;
+  int currentKey = 0;
+  Position position = Position::First;
+
+  Impl(std::size_t length, KeyDefinition prime, std::vector<KeyDefinition> alternates) : recordLength(length) {
+    keys.push_back(std::move(prime));
+    keys.back().duplicates = false;
+    for (auto& k : alternates) keys.push_back(std::move(k));
+  }
+
+  std::string filePath(std::size_t key) const {
+    return key == 0 ? path : path + "." + std::to_string(key);
+  }
+
+  bool validKeys() const {
+    for (const auto& k : keys) {
+      if (k.components.empty()) return false;
+      for (const auto& c : k.components) {
+        if (c.length == 0 || c.offset + c.length > recordLength) return false;
+      }
+    }
+    return recordLength > 0;
+  }
+
+  FileStatus open(std::string_view name, Mode wanted);
+  FileStatus openDatabase(std::size_t key, Mode wanted);
+  FileStatus checkContents();
+  FileStatus closeAll();
+  void closeCursor();
+  FileStatus recordFromCursor(const DBT& key, const DBT& data, char* record);
+  FileStatus readPrime(const DBT& primeKey, char* record);
+  FileStatus start(int keyNumber, const char* record, std::size_t keyLength);
+  FileStatus readNext(char* record);
+  FileStatus write(const char* record);
+  FileStatus nextDuplicateCounter(DB* db, const std::string& key, std::uint32_t& counter, bool& existed);
+};
+
+// libdb trusts its pages: a damaged page can make it read out of bounds. Every key
+// file is verified before it is opened, so damage gives a status instead.
+static FileStatus verifyDatabase(const std::string& file) {
+  DB* db = nullptr;
+  if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
+  db->set_errcall(db, quietErrors);
+  const int rc = db->verify(db, file.c_str(), nullptr, nullptr, 0);  // also frees the handle
+  if (rc == 0) return status::Success;
+  return rc == ENOENT || rc == EACCES || rc == EPERM ? dbErrorStatus(rc) : status::PermanentError;
+}
+
+FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
+  if (wanted != Mode::Output) {
+    if (FileStatus st = verifyDatabase(filePath(key)); !st.successful()) return st;
+  }
+  DB* db = nullptr;
+  if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
+  db->set_errcall(db, quietErrors);
+  if (keys[key].duplicates && db->set_flags(db, DB_DUP) != 0) {
+    db->close(db, 0);
+    return status::PermanentError;
+  }
+  u_int32_t flags = 0;
+  if (wanted == Mode::Input) flags = DB_RDONLY;
+  if (wanted == Mode::Output) flags = DB_CREATE | DB_TRUNCATE;
+  const std::string file = filePath(key);
+  const int rc = db->open(db, nullptr, file.c_str(), nullptr, DB_BTREE, flags, 0666);
+  if (rc != 0) {
+    db->close(db, 0);
+    return dbErrorStatus(rc);
+  }
+  dbs.push_back(db);
+  return status::Success;
+}
+
+// A file whose key files disagree with its records is damaged: an empty key file
+// beside records (an index lost), or records of another length.
+FileStatus IndexedFile::Impl::checkContents() {
+  DBC* c = nullptr;
+  if (dbs[0]->cursor(dbs[0], nullptr, &c, 0) != 0) return status::PermanentError;
+  DBT k = outDbt();
+  DBT d = outDbt();
+  const int rc = c->get(c, &k, &d, DB_FIRST);
+  c->close(c);
+  if (rc == DB_NOTFOUND) return status::Success;
+  if (rc != 0) return status::PermanentError;
+  if (d.size != recordLength) return status::AttributeConflict;
+  for (std::size_t i = 1; i < dbs.size(); ++i) {
+    if (dbs[i]->cursor(dbs[i], nullptr, &c, 0) != 0) return status::PermanentError;
+    DBT ak = outDbt();
+    DBT ad = outDbt();
+    const int arc = c->get(c, &ak, &ad, DB_FIRST);
+    c->close(c);
+    if (arc != 0) return status::PermanentError;
+  }
+  return status::Success;
+}
+
+FileStatus IndexedFile::Impl::open(std::string_view name, Mode wanted) {
+  if (mode != Mode::Closed) return status::AlreadyOpen;
+  if (!validKeys()) return status::AttributeConflict;
+  if (FileStatus st = detail::linuxPath(name, path); !st.successful()) return st;
+  if (wanted != Mode::Output) {
+    if (!fileExists(path)) return status::FileNotFound;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+      if (!fileExists(filePath(k))) return status::PermanentError;  // never an empty index in its place
+    }
+  } else {
+    for (std::size_t k = 0; k < keys.size(); ++k) ::unlink(filePath(k).c_str());
+  }
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (FileStatus st = openDatabase(k, wanted); !st.successful()) {
+      closeAll();
+      return st == status::FileNotFound && k > 0 ? status::PermanentError : st;
+    }
+  }
+  if (wanted != Mode::Output) {
+    if (FileStatus st = checkContents(); !st.successful()) {
+      closeAll();
+      return st;
+    }
+  }
+  mode = wanted;
+  currentKey = 0;
+  position = Position::First;
+  return status::Success;
+}
+
+void IndexedFile::Impl::closeCursor() {
+  if (cursor != nullptr) cursor->close(cursor);
+  cursor = nullptr;
+}
+
+FileStatus IndexedFile::Impl::closeAll() {
+  closeCursor();
+  FileStatus st = status::Success;
+  for (DB* db : dbs) {
+    if (db->close(db, 0) != 0) st = status::PermanentError;
+  }
+  dbs.clear();
+  mode = Mode::Closed;
+  return st;
+}
+
+FileStatus IndexedFile::Impl::readPrime(const DBT& primeKey, char* record) {
+  DBT k = dbt(primeKey.data, std::min<std::size_t>(primeKey.size, keys[0].length()));
+  DBT d = outDbt();
+  const int rc = dbs[0]->get(dbs[0], nullptr, &k, &d, 0);
+  if (rc != 0) return status::PermanentError;  // an alternate entry without its record
+  if (d.size != recordLength) return status::RecordTooLong;
+  std::memcpy(record, d.data, recordLength);
+  return status::Success;
+}
+
+FileStatus IndexedFile::Impl::recordFromCursor(const DBT& key, const DBT& data, char* record) {
+  (void)key;
+  if (currentKey == 0) {
+    if (data.size != recordLength) return status::RecordTooLong;
+    std::memcpy(record, data.data, recordLength);
+    return status::Success;
+  }
+  if (data.size < keys[0].length()) return status::PermanentError;
+  return readPrime(data, record);
+}
+
+FileStatus IndexedFile::Impl::start(int keyNumber, const char* record, std::size_t keyLength) {
+  if (mode != Mode::Input && mode != Mode::InputOutput) return status::ReadNotAllowed;
+  if (keyNumber < 0 || static_cast<std::size_t>(keyNumber) >= keys.size()) return status::KeyNotFound;
+  const KeyDefinition& key = keys[static_cast<std::size_t>(keyNumber)];
+  std::string value = keyValue(key, record);
+  if (keyLength > 0 && keyLength < value.size()) value.resize(keyLength);
+  closeCursor();
+  currentKey = keyNumber;
+  DB* db = dbs[static_cast<std::size_t>(keyNumber)];
+  if (db->cursor(db, nullptr, &cursor, 0) != 0) {
+    cursor = nullptr;
+    position = Position::None;
+    return status::PermanentError;
+  }
+  DBT k = dbt(value.data(), value.size());
+  DBT d = outDbt();
+  const int rc = cursor->get(cursor, &k, &d, DB_SET_RANGE);
+  if (rc == 0) {
+    position = Position::Current;
+    return status::Success;
+  }
+  position = Position::None;
+  return rc == DB_NOTFOUND ? status::KeyNotFound : status::PermanentError;
+}
+
+FileStatus IndexedFile::Impl::readNext(char* record) {
+  if (mode != Mode::Input && mode != Mode::InputOutput) return status::ReadNotAllowed;
+  if (position == Position::None) return status::NoNextRecord;
+  if (position == Position::Ended) {
+    position = Position::None;
+    return status::NoNextRecord;
+  }
+  if (cursor == nullptr) {
+    DB* db = dbs[static_cast<std::size_t>(currentKey)];
+    if (db->cursor(db, nullptr, &cursor, 0) != 0) {
+      cursor = nullptr;
+      return status::PermanentError;
+    }
+  }
+  DBT k = outDbt();
+  DBT d = outDbt();
+  const u_int32_t how = position == Position::First ? DB_FIRST : position == Position::Current ? DB_CURRENT : DB_NEXT;
+  const int rc = cursor->get(cursor, &k, &d, how);
+  if (rc == DB_NOTFOUND) {
+    position = Position::None;
+    return status::EndOfFile;
+  }
+  if (rc != 0) return status::PermanentError;
+  position = Position::Next;
+  return recordFromCursor(k, d, record);
+}
+
+// One more than the highest counter stored for `key` in a duplicates key file.
+FileStatus IndexedFile::Impl::nextDuplicateCounter(DB* db, const std::string& key, std::uint32_t& counter,
+                                                   bool& existed) {
+  counter = 1;
+  existed = false;
+  DBC* c = nullptr;
+  if (db->cursor(db, nullptr, &c, 0) != 0) return status::PermanentError;
+  DBT k = dbt(key.data(), key.size());
+  DBT d = outDbt();
+  int rc = c->get(c, &k, &d, DB_SET);
+  while (rc == 0) {
+    existed = true;
+    counter = std::max(counter, readCounter(d, keys[0].length()) + 1);
+    rc = c->get(c, &k, &d, DB_NEXT_DUP);
+  }
+  c->close(c);
+  return rc == DB_NOTFOUND ? status::Success : status::PermanentError;
+}
+
+FileStatus IndexedFile::Impl::write(const char* record) {
+  if (mode != Mode::Output && mode != Mode::InputOutput) return status::WriteNotAllowed;
+  const std::string prime = keyValue(keys[0], record);
+  std::vector<std::string> alternates;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    alternates.push_back(keyValue(keys[i], record));
+    if (keys[i].duplicates) continue;
+    DBT k = dbt(alternates.back().data(), alternates.back().size());
+    DBT d = outDbt();
+    const int rc = dbs[i]->get(dbs[i], nullptr, &k, &d, 0);
+    if (rc == 0) return status::DuplicateKey;
+    if (rc != DB_NOTFOUND) return status::PermanentError;
+  }
+  DBT pk = dbt(prime.data(), prime.size());
+  DBT pd = dbt(record, recordLength);
+  const int rc = dbs[0]->put(dbs[0], nullptr, &pk, &pd, DB_NOOVERWRITE);
+  if (rc == DB_KEYEXIST) return status::DuplicateKey;
+  if (rc != 0) return dbErrorStatus(rc);
+  bool duplicateStored = false;
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    std::string data = prime;
+    if (keys[i].duplicates) {
+      std::uint32_t counter = 0;
+      bool existed = false;
+      if (FileStatus st = nextDuplicateCounter(dbs[i], alternates[i - 1], counter, existed); !st.successful())
+        return st;
+      duplicateStored = duplicateStored || existed;
+      for (int b = 0; b < 4; ++b) data.push_back(static_cast<char>(counter >> (8 * b) & 0xFF));
+    }
+    DBT ak = dbt(alternates[i - 1].data(), alternates[i - 1].size());
+    DBT ad = dbt(data.data(), data.size());
+    if (const int arc = dbs[i]->put(dbs[i], nullptr, &ak, &ad, 0); arc != 0) return dbErrorStatus(arc);
+  }
+  return duplicateStored ? status::DuplicateAlternateKey : status::Success;
+}
+
+IndexedFile::IndexedFile(std::size_t recordLength, KeyDefinition primeKey, std::vector<KeyDefinition> alternateKeys)
+    : recordLength_(recordLength),
+      impl_(std::make_unique<Impl>(recordLength, std::move(primeKey), std::move(alternateKeys))) {}
+
+IndexedFile::~IndexedFile() {
+  if (isOpen()) close();
+}
+
+FileStatus IndexedFile::openInput(std::string_view name) { return impl_->open(name, Mode::Input); }
+FileStatus IndexedFile::openInputOutput(std::string_view name) { return impl_->open(name, Mode::InputOutput); }
+FileStatus IndexedFile::openOutput(std::string_view name) { return impl_->open(name, Mode::Output); }
+
+FileStatus IndexedFile::start(int keyNumber, const char* record, std::size_t keyLength) {
+  return impl_->start(keyNumber, record, keyLength);
+}
+
+FileStatus IndexedFile::readNext(char* record) { return impl_->readNext(record); }
+FileStatus IndexedFile::write(const char* record) { return impl_->write(record); }
+
+FileStatus IndexedFile::close() {
+  if (!isOpen()) return status::NotOpen;
+  return impl_->closeAll();
+}
+
+bool IndexedFile::isOpen() const { return impl_->mode != Mode::Closed; }
 const std::string& IndexedFile::path() const { return impl_->path; }
 
 }  // namespace recfile

@@ -12,8 +12,6 @@
 namespace recfile {
 namespace {
 
-constexpr int kPlainWidth = 80;
-
 std::string_view withoutTrailingBlanks(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;

@@ -53,7 +53,8 @@ class MemoryScreen : public TextScreen {
     DisplayKind kind;
   };
   explicit MemoryScreen(int lines = 25, int width = 80);
-  void display(std::string_view position, std::string_view field, DisplayKind kind) override;
+  void display(std::string_view position, std::string_view field,
+               DisplayKind kind = DisplayKind::Normal) override;
   void finish() override { ++finishes_; }
 
   // Line `line` (1-based) as shown, `width` characters (raw bytes, no conversion).

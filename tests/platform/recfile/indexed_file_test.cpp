@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <db.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "recfile/IndexedFile.h"
+
+using recfile::FileStatus;
+using recfile::IndexedFile;
+using recfile::KeyDefinition;
+namespace status = recfile::status;
+using recfile_test::TempFolder;
+
+namespace {
+
+// A 30-byte record: prime key 0/4; alternate key 1 = 10/3 + 4/2 + 0/4 (unique);
+// alternate key 2 = 20/2 with duplicates.
+constexpr std::size_t kLength = 30;
+
+IndexedFile makeFile() {
+  return IndexedFile(kLength, KeyDefinition{{{0, 4}}},
+                     {KeyDefinition{{{10, 3}, {4, 2}, {0, 4}}}, KeyDefinition{{{20, 2}}, true}});
+}
+
+std::string record(const std::string& prime, const std::string& b, const std::string& c, const std::string& d) {
+  std::string r(kLength, '.');
+  r.replace(0, 4, prime);
+  r.replace(4, 2, b);
+  r.replace(10, 3, c);
+  r.replace(20, 2, d);
+  return r;
+}
+
+void fill(const std::string& name, const std::vector<std::string>& records) {
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openOutput(name), status::Success);
+  for (const auto& r : records) ASSERT_TRUE(f.write(r.data()).successful());
+  ASSERT_EQ(f.close(), status::Success);
+}
+
+// Prime keys read from the current position to the end, then the two statuses after.
+std::vector<std::string> readRest(IndexedFile& f) {
+  std::vector<std::string> out;
+  std::string r(kLength, ' ');
+  FileStatus st;
+  while ((st = f.readNext(r.data())).is("00")) out.push_back(r.substr(0, 4));
+  out.push_back(st.text());
+  out.push_back(f.readNext(r.data()).text());
+  return out;
+}
+
+const std::vector<std::string> kRecords = {
+    record("0003", "BB", "CCC", "D1"),
+    record("0001", "AA", "CCC", "D2"),
+    record("0002", "AA", "AAA", "D1"),
+    record("0004", "ZZ", "BBB", "D1"),
+};
+
+}  // namespace
+
+TEST(IndexedFile, ReadsInTheOrderOfEachKey) {
+  TempFolder dir;
+  fill(dir.file("ix.dat"), kRecords);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInput(dir.file("ix.dat")), status::Success);
+  EXPECT_EQ(readRest(f), (std::vector<std::string>{"0001", "0002", "0003", "0004", "10", "46"}));
+  const std::string low(kLength, '\0');
+  ASSERT_EQ(f.start(1, low.data()), status::Success);
+  // CCC+AA+0001 < CCC+BB+0003: the components are joined in the order listed.
+  EXPECT_EQ(readRest(f), (std::vector<std::string>{"0002", "0004", "0001", "0003", "10", "46"}));
+  ASSERT_EQ(f.start(2, low.data()), status::Success);
+  // Duplicates come back in the order they were written.
+  EXPECT_EQ(readRest(f), (std::vector<std::string>{"0003", "0002", "0004", "0001", "10", "46"}));
+}
+
+TEST(IndexedFile, StartKeyNotLessThan) {
+  TempFolder dir;
+  fill(dir.file("ix.dat"), kRecords);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInputOutput(dir.file("ix.dat")), status::Success);
+  struct Case {
+    int key;
+    std::string value;  // a record holding the key value
+    std::size_t length;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {1, record("0000", "AA", "BBB", "  "), 0, {"0004", "0001", "0003", "10", "46"}},
+      {1, record("0001", "AA", "CCC", "  "), 0, {"0001", "0003", "10", "46"}},
+      {1, record("9999", "AA", "CCC", "  "), 5, {"0001", "0003", "10", "46"}},  // only CCC+AA compared
+      {0, record("0003", "  ", "   ", "  "), 0, {"0003", "0004", "10", "46"}},
+      {1, record("0000", "AA", "ZZZ", "  "), 0, {"23", "46"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const FileStatus st = f.start(c.key, c.value.data(), c.length);
+    if (!st.is("00")) {
+      std::string r(kLength, ' ');
+      EXPECT_EQ((std::vector<std::string>{st.text(), f.readNext(r.data()).text()}), c.expected);
+    } else {
+      EXPECT_EQ(readRest(f), c.expected);
+    }
+  }
+}
+
+TEST(IndexedFile, WriteStatuses) {
+  TempFolder dir;
+  fill(dir.file("ix.dat"), kRecords);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInputOutput(dir.file("ix.dat")), status::Success);
+  EXPECT_EQ(f.write(record("0001", "XX", "XXX", "X1").data()), status::DuplicateKey);        // prime key
+  EXPECT_EQ(f.write(record("0009", "AA", "AAA", "X1").data()).text(), "00");               // alt 1 differs in prime
+  EXPECT_EQ(f.write(record("0010", "QQ", "QQQ", "D1").data()), status::DuplicateAlternateKey);
+  EXPECT_EQ(f.close(), status::Success);
+  // A unique alternate key that exists already.
+  IndexedFile u(kLength, KeyDefinition{{{0, 4}}}, {KeyDefinition{{{10, 3}}}});
+  ASSERT_EQ(u.openOutput(dir.file("u.dat")), status::Success);
+  EXPECT_EQ(u.write(record("0001", "AA", "CCC", "D1").data()), status::Success);
+  EXPECT_EQ(u.write(record("0002", "AA", "CCC", "D1").data()), status::DuplicateKey);
+  std::string r(kLength, ' ');
+  EXPECT_EQ(u.readNext(r.data()), status::ReadNotAllowed);  // output only
+  EXPECT_EQ(u.close(), status::Success);
+  EXPECT_EQ(u.close(), status::NotOpen);
+}
+
+TEST(IndexedFile, ReadOnlyOpenRefusesWrites) {
+  TempFolder dir;
+  fill(dir.file("ix.dat"), kRecords);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInput(dir.file("ix.dat")), status::Success);
+  EXPECT_EQ(f.write(record("0009", "AA", "AAA", "X1").data()), status::WriteNotAllowed);
+  EXPECT_EQ(f.openInput(dir.file("ix.dat")), status::AlreadyOpen);
+}
+
+// Damaged files: every one gives an error status on open, and nothing is created.
+TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> damage;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", [](const std::string& n) { for (auto s : {"", ".1", ".2"}) std::filesystem::remove(n + s); }, "35"},
+      {"missing key file", [](const std::string& n) { std::filesystem::remove(n + ".2"); }, "30"},
+      {"key file of random bytes", [](const std::string& n) { recfile_test::writeAll(n + ".1", std::string(8192, 'Q')); }, "30"},
+      {"prime file of random bytes", [](const std::string& n) { recfile_test::writeAll(n, std::string(100, '\x07')); }, "30"},
+      {"truncated prime file", [](const std::string& n) { std::filesystem::resize_file(n, 100); }, "30"},
+      {"empty key file",
+       [](const std::string& n) {
+         IndexedFile other(kLength, KeyDefinition{{{0, 4}}}, {KeyDefinition{{{10, 3}, {4, 2}, {0, 4}}}});
+         other.openOutput(n + ".tmp");
+         other.close();
+         std::filesystem::rename(n + ".tmp.1", n + ".1");
+       },
+       "30"},
+      {"key file without duplicates where they are declared",
+       [](const std::string& n) {
+         IndexedFile other(kLength, KeyDefinition{{{0, 4}}}, {KeyDefinition{{{20, 2}}}});
+         other.openOutput(n + ".tmp");
+         other.write(kRecords[0].data());
+         other.close();
+         std::filesystem::rename(n + ".tmp.1", n + ".2");
+       },
+       "30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string name = dir.file("ix.dat");
+    fill(name, kRecords);
+    c.damage(name);
+    for (int mode = 0; mode < 2; ++mode) {
+      IndexedFile f = makeFile();
+      const FileStatus st = mode == 0 ? f.openInput(name) : f.openInputOutput(name);
+      EXPECT_EQ(st.text(), c.expected);
+      EXPECT_FALSE(f.isOpen());
+    }
+    EXPECT_EQ(std::filesystem::exists(name + ".2"), std::string(c.what) != "missing key file" &&
+                                                        std::string(c.what) != "missing file");
+  }
+}
+
+TEST(IndexedFile, RecordsOfAnotherLength) {
+  TempFolder dir;
+  fill(dir.file("ix.dat"), kRecords);
+  IndexedFile longer(kLength + 1, KeyDefinition{{{0, 4}}},
+                     {KeyDefinition{{{10, 3}, {4, 2}, {0, 4}}}, KeyDefinition{{{20, 2}}, true}});
+  EXPECT_EQ(longer.openInput(dir.file("ix.dat")), status::AttributeConflict);
+}

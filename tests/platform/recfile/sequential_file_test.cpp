@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "recfile/SequentialFile.h"
+
+using recfile::FileStatus;
+using recfile::SequentialFile;
+namespace status = recfile::status;
+using recfile_test::TempFolder;
+
+namespace {
+
+std::string pattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+  return s;
+}
+
+// Reads a whole file record by record; returns the bytes and the statuses after the data.
+std::string readByRecords(SequentialFile& f, std::vector<std::string>& endStatuses) {
+  std::string bytes;
+  std::string record(f.recordLength(), ' ');
+  for (;;) {
+    const FileStatus st = f.readNext(record.data());
+    if (!st.is("00")) {
+      endStatuses.push_back(st.text());
+      endStatuses.push_back(f.readNext(record.data()).text());
+      return bytes;
+    }
+    bytes += record;
+  }
+}
+
+}  // namespace
+
+TEST(SequentialFile, RecordsWrittenBackToBackReadBackWhole) {
+  TempFolder dir;
+  for (std::size_t length : {1u, 3u, 828u}) {
+    SCOPED_TRACE(length);
+    const std::string name = dir.file("seq" + std::to_string(length));
+    const std::string data = pattern(length * 1000);
+    SequentialFile out(length);
+    ASSERT_EQ(out.openOutput(name), status::Success);
+    for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(out.write(data.data() + i * length), status::Success);
+    ASSERT_EQ(out.close(), status::Success);
+    EXPECT_EQ(recfile_test::readAll(name), data);  // no separators
+
+    SequentialFile in(length);
+    ASSERT_EQ(in.openInput(name), status::Success);
+    std::vector<std::string> end;
+    EXPECT_EQ(readByRecords(in, end), data);
+    EXPECT_EQ(end, (std::vector<std::string>{"10", "46"}));
+    EXPECT_EQ(in.close(), status::Success);
+  }
+}
+
+TEST(SequentialFile, FileEndingInsideARecordGivesRuntimeCondition18) {
+  TempFolder dir;
+  recfile_test::writeAll(dir.file("cut"), std::string(828 * 2 + 100, 'x'));
+  SequentialFile in(828);
+  ASSERT_EQ(in.openInput(dir.file("cut")), status::Success);
+  std::vector<std::string> end;
+  EXPECT_EQ(readByRecords(in, end).size(), 828u * 2);
+  EXPECT_EQ(end, (std::vector<std::string>{"9/018", "46"}));
+}
+
+TEST(SequentialFile, ReadRecordsGivesTheSameBytesAsReadNext) {
+  TempFolder dir;
+  const std::string data = pattern(600 * 1024 + 5);  // more than the run-time's buffer
+  recfile_test::writeAll(dir.file("bytes"), data);
+  for (std::size_t chunk : {1u, 1000u, 300000u, 2000000u}) {
+    SCOPED_TRACE(chunk);
+    SequentialFile in(1);
+    ASSERT_EQ(in.openInput(dir.file("bytes")), status::Success);
+    char first = 0;
+    ASSERT_EQ(in.readNext(&first), status::Success);  // mixing both ways of reading
+    std::string got(1, first);
+    std::vector<char> buf(chunk);
+    std::size_t count = 0;
+    FileStatus st;
+    while ((st = in.readRecords(buf.data(), chunk, count)).is("00")) got.append(buf.data(), count);
+    EXPECT_EQ(st, status::EndOfFile);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(in.readRecords(buf.data(), chunk, count), status::NoNextRecord);
+    EXPECT_EQ(got, data);
+  }
+}
+
+TEST(SequentialFile, ReadRecordsStopsBeforeACutRecord) {
+  TempFolder dir;
+  recfile_test::writeAll(dir.file("cut"), std::string(10 * 4 + 3, 'r'));
+  SequentialFile in(4);
+  ASSERT_EQ(in.openInput(dir.file("cut")), status::Success);
+  std::vector<char> buf(4 * 100);
+  std::size_t count = 0;
+  EXPECT_EQ(in.readRecords(buf.data(), 100, count), status::Success);
+  EXPECT_EQ(count, 10u);
+  EXPECT_EQ(in.readRecords(buf.data(), 100, count), status::PartialRecord);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST(SequentialFile, OutputReplacesAnExistingFile) {
+  TempFolder dir;
+  recfile_test::writeAll(dir.file("old"), std::string(5000, 'o'));
+  SequentialFile out(828);
+  ASSERT_EQ(out.openOutput(dir.file("old")), status::Success);
+  ASSERT_EQ(out.close(), status::Success);
+  EXPECT_EQ(recfile_test::readAll(dir.file("old")), "");
+}
+
+TEST(SequentialFile, DestructorKeepsWhatWasWritten) {
+  TempFolder dir;
+  {
+    SequentialFile out(3);
+    ASSERT_EQ(out.openOutput(dir.file("kept")), status::Success);
+    ASSERT_EQ(out.write("abc"), status::Success);
+  }
+  EXPECT_EQ(recfile_test::readAll(dir.file("kept")), "abc");
+}
+
+struct StatusCase {
+  const char* what;
+  std::function<FileStatus(SequentialFile&, const TempFolder&)> run;
+  const char* expected;
+};
+
+TEST(SequentialFile, StatusesOfWrongUse) {
+  const std::vector<StatusCase> cases = {
+      {"open input of a missing file", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
+      {"open output in a missing folder",
+       [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "35"},
+      {"blank name", [](SequentialFile& f, const TempFolder&) { return f.openInput(std::string(265, ' ')); }, "31"},
+      {"read when not open", [](SequentialFile& f, const TempFolder&) { char c; return f.readNext(&c); }, "47"},
+      {"write when not open", [](SequentialFile& f, const TempFolder&) { return f.write("x"); }, "48"},
+      {"close when not open", [](SequentialFile& f, const TempFolder&) { return f.close(); }, "42"},
+      {"write on an input file",
+       [](SequentialFile& f, const TempFolder& d) {
+         recfile_test::writeAll(d.file("in"), "abc");
+         f.openInput(d.file("in"));
+         return f.write("x");
+       },
+       "48"},
+      {"read on an output file",
+       [](SequentialFile& f, const TempFolder& d) {
+         f.openOutput(d.file("out"));
+         char c;
+         return f.readNext(&c);
+       },
+       "47"},
+      {"open twice",
+       [](SequentialFile& f, const TempFolder& d) {
+         f.openOutput(d.file("out"));
+         return f.openOutput(d.file("out"));
+       },
+       "41"},
+      {"read past the end of an empty file",
+       [](SequentialFile& f, const TempFolder& d) {
+         recfile_test::writeAll(d.file("empty"), "");
+         f.openInput(d.file("empty"));
+         char c;
+         return f.readNext(&c);
+       },
+       "10"},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    SequentialFile f(1);
+    EXPECT_EQ(c.run(f, dir).text(), c.expected) << c.what;
+  }
+}
+
+TEST(SequentialFile, WindowsNamesGoThroughTheDriveMapping) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir.path() / "TREMALK4");
+  recfile_test::writeAll(dir.file("TREMALK4/dorn01.BIN"), "xyz");
+  ::setenv("QUINTREL_DRIVE_O", dir.path().c_str(), 1);
+  std::string field = "O:\\tremalk4\\DORN01.bin";
+  field.resize(265, ' ');
+  SequentialFile in(1);
+  ASSERT_EQ(in.openInput(field), status::Success);
+  EXPECT_EQ(in.path(), dir.file("TREMALK4/dorn01.BIN"));
+  ::unsetenv("QUINTREL_DRIVE_O");
+}
