@@ -1,0 +1,390 @@
+// The salvage run end to end: ten dump files on drive O: in a temporary folder, the
+// output file read back, the screen kept in memory, vardelum's calls read from its log.
+//
+// The output is checked against a plain reading of the whole byte stream: every record
+// that starts in the stream, lies wholly inside it and passes the field tests, once
+// each, whole, in stream order.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CheckRecord.h"
+#include "RecordSearch.h"
+#include "SalvageRun.h"
+#include "SampleRecords.h"
+#include "recfile/TextScreen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brevasto;
+using Bytes = std::vector<unsigned char>;
+
+constexpr std::size_t kWindow = kBufferSize;
+constexpr std::size_t kCarryStep = kBufferSize - kCarryOverBytes;
+
+// Random binary bytes: no digits, so no record but those planted.
+Bytes noise(std::size_t n, std::uint64_t seed) {
+  SampleRandom random(seed);
+  Bytes b(n);
+  for (auto& c : b) {
+    c = static_cast<unsigned char>(random.next());
+    if (isDigit(c)) c = 0xAA;
+  }
+  return b;
+}
+
+void plant(Bytes& stream, std::size_t at, std::uint64_t seed) {
+  SampleRandom random(seed);
+  const RecordBytes r = makeArchiveRecord(random);
+  std::memcpy(stream.data() + at, r.data(), kRecordLength);
+}
+
+// The records that the stream holds, read plainly.
+std::vector<std::string> expectedRecords(const Bytes& stream) {
+  std::vector<std::string> out;
+  for (std::size_t s = nextRecordPlain(stream.data(), stream.size(), 0); s < stream.size();
+       s = nextRecordPlain(stream.data(), stream.size(), s + 1))
+    out.emplace_back(reinterpret_cast<const char*>(stream.data() + s), kRecordLength);
+  return out;
+}
+
+class SalvageRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/brevasto-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    drive_ = pattern;
+    folder_ = drive_ / "TREMALK4";
+    fs::create_directory(folder_);
+    log_ = drive_ / "modules.log";
+    ::setenv("QUINTREL_DRIVE_O", drive_.c_str(), 1);
+    ::setenv("QUINTREL_MODULE_LOG", log_.c_str(), 1);
+    ::setenv("QUINTREL_MODULE_RESULT_vardelum", "37", 1);
+    if (const char* bin = std::getenv("QUINTREL_BINARY_DIR")) ::setenv("QUINTREL_MODULE_PATH", (std::string(bin) + "/modules").c_str(), 1);
+    auto screen = std::make_unique<recfile::MemoryScreen>(25, 80);
+    screen_ = screen.get();
+    recfile::setScreen(std::move(screen));
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, ignored);
+    fs::remove_all(drive_, ignored);
+  }
+
+  fs::path input(int number) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "dorn%02d.BIN", number);
+    return folder_ / name;
+  }
+
+  // Splits the stream over the ten files at `ends` (the stream offset where each file
+  // ends); a file of length kMissing is not created.
+  static constexpr std::size_t kMissing = ~std::size_t{0};
+  void writeFiles(const Bytes& stream, const std::vector<std::size_t>& lengths) {
+    ASSERT_EQ(lengths.size(), 10u);
+    std::size_t at = 0;
+    for (int i = 0; i < 10; ++i) {
+      if (lengths[i] == kMissing) continue;
+      std::ofstream out(input(i + 1), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(stream.data() + at), static_cast<std::streamsize>(lengths[i]));
+      at += lengths[i];
+    }
+    ASSERT_EQ(at, stream.size());
+  }
+
+  // The whole stream in file 1 (the other nine missing).
+  void writeOneFile(const Bytes& stream) {
+    std::vector<std::size_t> lengths(10, kMissing);
+    lengths[0] = stream.size();
+    writeFiles(stream, lengths);
+  }
+
+  int run() {
+    auto salvage = std::make_unique<SalvageRun>();
+    return salvage->RunSalvage();
+  }
+
+  std::vector<std::string> outputRecords() const {
+    std::ifstream in(folder_ / "ARGTELEN.SEQ", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.size() % kRecordLength, 0u);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + kRecordLength <= all.size(); i += kRecordLength) out.push_back(all.substr(i, kRecordLength));
+    return out;
+  }
+
+  std::vector<std::string> shown(std::string_view position) const {
+    std::vector<std::string> out;
+    for (const auto& d : screen_->displays())
+      if (d.position == position) out.push_back(d.field);
+    return out;
+  }
+
+  std::string moduleLog() const {
+    std::ifstream in(log_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  fs::path drive_, folder_, log_;
+  recfile::MemoryScreen* screen_ = nullptr;
+};
+
+TEST_F(SalvageRunTest, RecordsAcrossFileBoundariesAreWrittenOnceWhole) {
+  Bytes stream = noise(12000, 1);
+  // Files: 1500, 0 (empty), missing, 2000, 1, 3000, 2499, 500, missing, 2500 bytes.
+  const std::vector<std::size_t> lengths = {1500, 0, kMissing, 2000, 1, 3000, 2499, 500, kMissing, 2500};
+  plant(stream, 1100, 10);    // from file 1 across the empty and missing files into file 4
+  plant(stream, 3300, 11);    // file 4 across the 1-byte file 5 into file 6
+  plant(stream, 6600, 12);    // inside file 6
+  plant(stream, 8700, 13);    // file 7 across file 8 (500 bytes) into file 10
+  writeFiles(stream, lengths);
+
+  EXPECT_EQ(run(), 0);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_EQ(outputRecords(), expected);
+  // Each record is shown once, its first 480 bytes, before its write.
+  const auto records = shown("0701");
+  ASSERT_EQ(records.size(), 4u);
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i].substr(0, kRecordShown));
+  EXPECT_EQ(moduleLog(), "");   // nothing reported
+}
+
+// Every input name is shown at "0101", all 265 characters, missing files too.
+TEST_F(SalvageRunTest, ShowsEachInputNameAndTheStartTime) {
+  writeOneFile(noise(100, 2));
+  run();
+  const auto names = shown("0101");
+  ASSERT_EQ(names.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(names[i].size(), kNameLength);
+    EXPECT_EQ(names[i].substr(0, 22), inputFileName(i + 1));
+    EXPECT_EQ(names[i].find_first_not_of(' ', 22), std::string::npos);
+  }
+  EXPECT_EQ(names[0].substr(0, 22), "O:\\TREMALK4\\dorn01.BIN");
+  EXPECT_EQ(names[9].substr(0, 22), "O:\\TREMALK4\\dorn10.BIN");
+  const auto start = shown("0301");
+  ASSERT_EQ(start.size(), 1u);
+  EXPECT_EQ(start[0].size(), 8u);
+  EXPECT_EQ(start[0].find_first_not_of("0123456789"), std::string::npos);
+  // The start time is shown before the first name.
+  EXPECT_EQ(screen_->displays().front().position, "0301");
+}
+
+// A key at stream positions 1 to 4 belongs to a record that would begin before the
+// stream: nothing is written. At position 5 the record starts with the stream.
+class KeyAtTheStart : public SalvageRunTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(KeyAtTheStart, OnlyAWholeRecordIsWritten) {
+  const std::size_t cut = GetParam();   // bytes of the record before the stream
+  Bytes stream = noise(3000, 3);
+  SampleRandom random(30);
+  const RecordBytes r = makeArchiveRecord(random);
+  std::memcpy(stream.data(), r.data() + cut, kRecordLength - cut);
+  writeOneFile(stream);
+  run();
+  const auto out = outputRecords();
+  if (cut == 0) {
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], std::string(reinterpret_cast<const char*>(r.data()), kRecordLength));
+  } else {
+    EXPECT_TRUE(out.empty()) << "key at position " << 5 - cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, KeyAtTheStart, ::testing::Values(0, 1, 2, 3, 4));
+
+// At the end of the stream: a record whose last byte is the stream's last is written;
+// one that the stream cuts short is not, not even with blanks for its tail.
+class RecordAtTheEnd : public SalvageRunTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RecordAtTheEnd, IsWrittenOnlyWhole) {
+  const std::size_t missing = GetParam();   // bytes of the record after the stream's end
+  Bytes stream = noise(4000, 4);
+  SampleRandom random(40);
+  const RecordBytes r = makeArchiveRecord(random);
+  std::memcpy(stream.data() + stream.size() - (kRecordLength - missing), r.data(), kRecordLength - missing);
+  // The last file ends the stream, so the record crosses from file 9 into file 10.
+  std::vector<std::size_t> lengths(10, kMissing);
+  lengths[8] = 3500;
+  lengths[9] = 500;
+  writeFiles(stream, lengths);
+  run();
+  const auto out = outputRecords();
+  if (missing == 0) {
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], std::string(reinterpret_cast<const char*>(r.data()), kRecordLength));
+  } else {
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(shown("0701").empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, RecordAtTheEnd, ::testing::Values(0, 1, 99, 827));
+
+// Records around the carry-overs of the window (after 5,000,000 bytes, then every
+// 4,999,000): ending on the last byte of the full window, crossing it, beginning in the
+// 1,000 bytes kept, and with keys in the last 172 key positions that a full window
+// examines (written a second time by a scan of the whole window after its carry-over).
+TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
+  const std::size_t second = kWindow + kCarryStep;   // stream offset of the second carry-over
+  Bytes stream = noise(second + 300000, 5);
+  std::uint64_t seed = 50;
+  for (std::size_t at : {kWindow - 2900, kWindow - 905, kWindow - 50, kWindow + 1500, second - 3000,
+                         second - kRecordLength, second + 10})
+    plant(stream, at, seed++);
+  // Two files: the first ends inside the 1,000 bytes kept at the first carry-over.
+  std::vector<std::size_t> lengths(10, kMissing);
+  lengths[0] = kWindow + 500;
+  lengths[1] = stream.size() - lengths[0];
+  writeFiles(stream, lengths);
+
+  EXPECT_EQ(run(), 0);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), 7u);
+  EXPECT_EQ(outputRecords(), expected);
+  EXPECT_EQ(shown("0701").size(), 7u);
+}
+
+// A stream whose 5,000,000th byte is the last byte of a file: the carry-over happens on
+// that byte, and a record crossing into the next file is still written once.
+TEST_F(SalvageRunTest, WindowFullOnTheLastByteOfAFile) {
+  Bytes stream = noise(kWindow + 3000, 6);
+  plant(stream, kWindow - 300, 60);
+  plant(stream, kWindow - kRecordLength - 400, 61);
+  std::vector<std::size_t> lengths(10, kMissing);
+  lengths[0] = kWindow;
+  lengths[1] = 0;
+  lengths[2] = 3000;
+  writeFiles(stream, lengths);
+  run();
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(outputRecords(), expected);
+}
+
+// Progress at every 100,000th buffer position, with the counters as they stood there;
+// after a carry-over the position goes on from 1000, so the next comes 99,000 bytes on.
+TEST_F(SalvageRunTest, ProgressAtEveryHundredThousandthPosition) {
+  const std::size_t total = kWindow + 250000;
+  std::vector<std::size_t> lengths(10, kMissing);
+  lengths[0] = 150000;
+  lengths[1] = total - 150000;
+  writeFiles(noise(total, 7), lengths);
+  run();
+  const auto positions = shown("0201");
+  const auto fileBytes = shown("0221");
+  const auto totals = shown("0241");
+  const auto figures = shown("0261");
+  // 50 displays up to the full window, then 100,000 and 200,000 after the carry-over
+  // (stream bytes 5,099,000 and 5,199,000).
+  ASSERT_EQ(positions.size(), 52u);
+  ASSERT_EQ(totals.size(), 52u);
+  EXPECT_EQ(positions[0], "000000100000");
+  EXPECT_EQ(fileBytes[0], "000000100000");
+  EXPECT_EQ(totals[0], "000000100000");
+  EXPECT_EQ(figures[0], "  0.000100");
+  EXPECT_EQ(positions[1], "000000200000");
+  EXPECT_EQ(fileBytes[1], "000000050000");   // the second file began at 150,000
+  EXPECT_EQ(positions[49], "000005000000");
+  EXPECT_EQ(totals[49], "000005000000");
+  EXPECT_EQ(positions[50], "000000100000");
+  EXPECT_EQ(totals[50], "000005099000");
+  EXPECT_EQ(fileBytes[50], "000004949000");
+  EXPECT_EQ(figures[50], "  0.005099");
+  EXPECT_EQ(positions[51], "000000200000");
+  EXPECT_EQ(totals[51], "000005199000");
+  // The four progress fields come in order and are marked as progress.
+  std::vector<std::string> order;
+  for (const auto& d : screen_->displays()) {
+    if (d.kind == recfile::DisplayKind::Progress) order.push_back(d.position);
+  }
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+            (std::vector<std::string>{"0201", "0221", "0241", "0261"}));
+}
+
+// Where the fields stand on the screen.
+TEST_F(SalvageRunTest, ScreenPositions) {
+  Bytes stream = noise(300000, 8);
+  plant(stream, 250000, 80);
+  writeOneFile(stream);
+  run();
+  EXPECT_EQ(screen_->at(1, 1, 22), "O:\\TREMALK4\\dorn10.BIN");
+  EXPECT_EQ(screen_->at(2, 1, 12), "000000300000");
+  EXPECT_EQ(screen_->at(2, 21, 12), "000000300000");
+  EXPECT_EQ(screen_->at(2, 41, 12), "000000300000");
+  EXPECT_EQ(screen_->at(2, 61, 10), "  0.000300");
+  EXPECT_EQ(screen_->at(3, 1, 8), shown("0301").at(0));
+  EXPECT_EQ(screen_->at(7, 1, 80), std::string(reinterpret_cast<const char*>(stream.data() + 250000), 80));
+}
+
+TEST_F(SalvageRunTest, MissingAndEmptyInputFilesAreSkipped) {
+  // No input file at all, then only empty ones: an empty output, no report.
+  run();
+  EXPECT_TRUE(fs::exists(folder_ / "ARGTELEN.SEQ"));
+  EXPECT_EQ(fs::file_size(folder_ / "ARGTELEN.SEQ"), 0u);
+  writeFiles({}, std::vector<std::size_t>(10, 0));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fs::file_size(folder_ / "ARGTELEN.SEQ"), 0u);
+  EXPECT_TRUE(shown("0201").empty());
+  EXPECT_EQ(moduleLog(), "");
+}
+
+TEST_F(SalvageRunTest, TheOutputFileIsReplacedOnEachRun) {
+  Bytes stream = noise(2000, 9);
+  plant(stream, 100, 90);
+  writeOneFile(stream);
+  run();
+  run();
+  EXPECT_EQ(outputRecords().size(), 1u);
+}
+
+// The output file cannot be created (a folder stands in its place): the open is
+// reported through vardelum with eight parameters, its result becomes the return code,
+// and the run goes on, showing the records whose writes fail.
+TEST_F(SalvageRunTest, OutputThatCannotBeOpenedIsReportedThroughVardelum) {
+  fs::create_directory(folder_ / "ARGTELEN.SEQ");
+  Bytes stream = noise(2000, 10);
+  plant(stream, 500, 100);
+  writeOneFile(stream);
+
+  EXPECT_EQ(run(), 37);
+  EXPECT_EQ(shown("0701").size(), 1u);
+  const std::string log = moduleLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;   // the open only; the close calls nothing
+  EXPECT_NE(log.find("vardelum call=1 CommonArea(394)=[] StatusOperation(2)=[OP] ProgramTag(8)=[BREVASTO] "
+                     "FileText(150)=[ARGTELEN: O:\\\\tremalk4\\\\ARGTELEN.SEQ] ExtraText(150)=[] StatusText(12)=[status-3/"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("StatusKey(1)=[3] StatusDetail(3)=[000] result=37"), std::string::npos) << log;
+}
+
+TEST(ProgressFigure, GigabytesWithSixDecimals) {
+  const struct {
+    std::uint64_t bytes;
+    const char* figure;
+  } cases[] = {
+      {0, "  0.000000"},          {999, "  0.000000"},          {100000, "  0.000100"},
+      {1073741824, "  1.073741"}, {12345678901, " 12.345678"}, {100000000000, "100.000000"},
+      {999999999999, "999.999999"},
+  };
+  for (const auto& c : cases) {
+    const auto f = ProgressFigure(c.bytes);
+    EXPECT_EQ(std::string(f.data(), f.size()), c.figure) << c.bytes;
+  }
+}
+
+}  // namespace
