@@ -1,0 +1,55 @@
+#include "FormAiuto.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include "Codepage.h"
+#include "FormDisp.h"
+#include "Keys.h"
+#include "Program.h"
+
+namespace sperlinw {
+
+FormAiuto::FormAiuto(Program& program)
+    : Window("FormAiuto"),
+      lblhelp1(*this, widget(), "lblhelp1"),
+      lblhelp2(*this, widget(), "lblhelp2"),
+      lblhelp3(*this, widget(), "lblhelp3"),
+      lblhelp4(*this, widget(), "lblhelp4"),
+      lblhelp5(*this, widget(), "lblhelp5"),
+      cmdesci(*this, widget(), "cmdesci"),
+      program_(program) {
+  setCaption("Help");
+  setClientSize(4845, 4545);
+  forms::Label* lines[] = {&lblhelp1, &lblhelp2, &lblhelp3, &lblhelp4, &lblhelp5};
+  // A fixed-pitch font keeps the colons of the key lines one under the other.
+  QFont mono(QStringLiteral("Liberation Mono"));
+  mono.setStyleHint(QFont::Monospace);
+  for (int k = 0; k < 5; ++k) {
+    lines[k]->move(360, 360 + 720 * k, 4335, 495);
+    lines[k]->widget()->setFont(mono);
+  }
+  cmdesci.move(3480, 4080, 975, 375);
+  cmdesci.setCaption("&Esci");
+  cmdesci.onClick = [this] { cmdesci_Click(); };
+}
+
+void FormAiuto::designValues() {
+  for (forms::Label* l : {&lblhelp1, &lblhelp2, &lblhelp3, &lblhelp4, &lblhelp5}) l->setCaption("");
+}
+
+void FormAiuto::Form_Load() {
+  setKeyPreview(true);
+  lblhelp1.setCaption("Nome file: " + engine::HostToUtf8(program_.formDisp().NomeFile));
+  lblhelp2.setCaption("F3       :   Stampa");
+  lblhelp3.setCaption("Pag up   : Pagina precedente");
+  lblhelp4.setCaption("Page down: Pagina successiva");
+  lblhelp5.setCaption("Esc      : Esci dal programma");
+}
+
+void FormAiuto::Form_KeyDown(int& KeyCode, int Shift) {
+  (void)Shift;
+  if (KeyCode == forms::vk::Escape) Unload();
+}
+
+}  // namespace sperlinw

@@ -1,0 +1,411 @@
+#include "FormDisp.h"
+
+#include <string_view>
+
+#include "Codepage.h"
+#include "Engine.h"
+#include "FormAiuto.h"
+#include "FormPrint.h"
+#include "Keys.h"
+#include "Pictures.h"
+#include "Program.h"
+#include "Services.h"
+#include "Twips.h"
+#include "scrollmouse.h"
+
+namespace sperlinw {
+namespace {
+
+constexpr const char* kDesignCaption = "Quintrel \\\\ Anteprima di stampa";
+constexpr const char* kNamedCaption = "Quintrel \\\\ Anteprima di Stampa \\ ";
+constexpr const char* kDefaultFile = "C:\\quintrlw\\temp\\sperlinw.tqw";
+constexpr const char* kZoomItems[] = {"30", "50", "55", "60", "65", "70", "75", "80", "85",
+                                      "90", "95", "100", "110", "120", "130", "140", "150"};
+constexpr const char* kScaleItems[] = {"100", "98", "95", "90", "85", "80", "50"};
+constexpr int kRowWidth = 435;
+constexpr int kRowHeight = 375;
+
+int indexOf(const forms::ComboBox& list, const std::string& item) {
+  for (int i = 0; i < list.listCount(); ++i) {
+    if (list.list(i) == item) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+FormDisp::FormDisp(Program& program)
+    : Window("FormDisp"),
+      BUTTPRNT(*this, widget(), "BUTTPRNT"),
+      BUTTGRIG(*this, widget(), "BUTTGRIG"),
+      BUTTPRIMPAGI(*this, widget(), "BUTTPRIMPAGI"),
+      BUTTPAGSX(*this, widget(), "BUTTPAGSX"),
+      BOXPAGNUM(*this, widget(), "BOXPAGNUM"),
+      BOXPAGMAX(*this, widget(), "BOXPAGMAX"),
+      BUTTPAGDX(*this, widget(), "BUTTPAGDX"),
+      BUTTULTIPAGI(*this, widget(), "BUTTULTIPAGI"),
+      BUTTEXIT(*this, widget(), "BUTTEXIT"),
+      BUTTHELP(*this, widget(), "BUTTHELP"),
+      BUTTAGGI(*this, widget(), "BUTTAGGI"),
+      ComboZoom(*this, widget(), "ComboZoom"),
+      Combo1(*this, widget(), "Combo1"),
+      Frame2(*this, widget(), "Frame2"),
+      StatusBar1(*this, Frame2.container(), "StatusBar1"),
+      Frame1(*this, Frame2.container(), "Frame1"),
+      Picture1Box(*this, Frame1.container(), "Picture1"),
+      Scroll(*this, widget(), "Scroll", forms::ScrollBar::Orientation::Horizontal),
+      Vscroll1(*this, widget(), "Vscroll1", forms::ScrollBar::Orientation::Vertical),
+      Text1(*this, widget(), "Text1"),
+      StatusBar2(*this, widget(), "StatusBar2"),
+      Picture1Surface(forms::twipsPerPixelX()),
+      Picture2Box(forms::twipsPerPixelX()),
+      Label1Box(forms::twipsPerPixelX()),
+      program_(program) {
+  setCaption(kDesignCaption);
+  setClientSize(10635, 6795);
+
+  // The button row, as the layout places it.
+  struct RowButton {
+    forms::CommandButton& button;
+    forms::ButtonPicture picture;
+    const char* toolTip;
+  };
+  const RowButton buttons[] = {
+      {BUTTPRNT, forms::ButtonPicture::Printer, "Stampare il documento"},
+      {BUTTGRIG, forms::ButtonPicture::Grid,
+       "Griglia per facilitare il posizionamento degli oggetti sulla pagina ON/OFF"},
+      {BUTTPRIMPAGI, forms::ButtonPicture::FirstPage, "Sposta alla prima pagina"},
+      {BUTTPAGSX, forms::ButtonPicture::PreviousPage, ""},
+      {BUTTPAGDX, forms::ButtonPicture::NextPage, ""},
+      {BUTTULTIPAGI, forms::ButtonPicture::LastPage, "Sposta all'ultima pagina"},
+      {BUTTEXIT, forms::ButtonPicture::Exit, "Uscita da Sperlinta"},
+      {BUTTHELP, forms::ButtonPicture::Help, ""},
+      {BUTTAGGI, forms::ButtonPicture::Refresh,
+       "Per aggiornare la visualizzazione con i nuovi dati creati da Quintrel"},
+  };
+  for (const RowButton& b : buttons) {
+    b.button.setPicture(forms::buttonPicture(b.picture));
+    b.button.setToolTip(b.toolTip);
+  }
+  forms::Control* row[] = {&BUTTPRNT, &BUTTGRIG, &BUTTPRIMPAGI, &BUTTPAGSX, &BOXPAGNUM, &BOXPAGMAX,
+                           &BUTTPAGDX, &BUTTULTIPAGI, &BUTTEXIT, &BUTTHELP, &BUTTAGGI};
+  for (int k = 0; k < 11; ++k) row[k]->move(kRowWidth * k, 0, kRowWidth, kRowHeight);
+
+  BOXPAGNUM.setAlignment(forms::TextBox::Align::Right);
+  BOXPAGNUM.setMaxLength(3);
+  BOXPAGNUM.setToolTip("Pagina attuale");
+  BOXPAGMAX.setMaxLength(3);
+  BOXPAGMAX.setMenuBackground();
+  BOXPAGMAX.setToolTip("Numero di pagine totali");
+
+  for (const char* item : kScaleItems) ComboZoom.addItem(item);
+  ComboZoom.setToolTip("% di scala per la stampa");
+  ComboZoom.move(4785, 0, 975, 315);
+  for (const char* item : kZoomItems) Combo1.addItem(item);
+  Combo1.setToolTip("Percentuale di Zoom della pagina corrente a video");
+  Combo1.move(5760, 0, 1095, 315);
+
+  Frame2.move(0, 360, 10635 - 375, 6795 - 1310);
+  Frame1.move(120, 240, Frame2.width() - 250, Frame2.height() - 350);
+  StatusBar1.move(Frame1.left(), Frame1.top(), Frame1.width(), 285);  // behind the viewport
+  Picture1Box.move(0, -120, 0, 0);
+  Picture1Box.setImageSource([this] { return &Picture1Surface.image(); });
+  Picture1Surface.setOnResized([this](QSize) {
+    Picture1Box.setWidth(Picture1Surface.WidthTwips());
+    Picture1Box.setHeight(Picture1Surface.HeightTwips());
+  });
+
+  Scroll.setRange(0, 20000);
+  Scroll.setSmallChange(1);
+  Scroll.setLargeChange(1);
+  Scroll.move(0, 6795 - 940, 10635 - 375, 255);
+  Vscroll1.setRange(0, 16000);
+  Vscroll1.setSmallChange(100);
+  Vscroll1.setLargeChange(2000);
+  Vscroll1.move(10635 - 380, 360, 255, 6795 - 1300);
+  Text1.move(6900, 0, 700, 315);
+
+  StatusBar2.setDockedBottom(true);
+  StatusBar2.move(0, 6795 - 285, 10635, 285);
+  StatusBar2.setPanelText("1234");
+
+  bindHandlers();
+}
+
+FormDisp::~FormDisp() = default;
+
+void FormDisp::bindHandlers() {
+  BOXPAGNUM.onKeyPress = [this](int& c) { BOXPAGNUM_KeyPress(c); };
+  BUTTAGGI.onClick = [this] { BUTTAGGI_Click(); };
+  BUTTPRNT.onClick = [this] { BUTTPRNT_Click(); };
+  BUTTHELP.onClick = [this] { BUTTHELP_Click(); };
+  BUTTPAGSX.onClick = [this] { BUTTPAGSX_Click(); };
+  BUTTPAGDX.onClick = [this] { BUTTPAGDX_Click(); };
+  BUTTPRIMPAGI.onClick = [this] { BUTTPRIMPAGI_Click(); };
+  BUTTULTIPAGI.onClick = [this] { BUTTULTIPAGI_Click(); };
+  BUTTEXIT.onClick = [this] { BUTTEXIT_Click(); };
+  BUTTGRIG.onClick = [this] { BUTTGRIG_Click(); };
+  Picture1Box.onMouseDown = [this](int b, int s, double x, double y) { Picture1_MouseDown(b, s, x, y); };
+  Combo1.onClick = [this] { Combo1_Click(); };
+  Combo1.onScroll = [this] { Combo1_Scroll(); };
+  ComboZoom.onClick = [this] { ComboZoom_Click(); };
+  Scroll.onChange = [this] { Scroll_Change(); };
+  Scroll.onScroll = [this] { Scroll_Scroll(); };
+  Vscroll1.onChange = [this] { Vscroll1_Change(); };
+  Vscroll1.onScroll = [this] { Vscroll1_Scroll(); };
+}
+
+engine::Engine& FormDisp::E() { return program_.engine(); }
+
+std::string FormDisp::CommandLineFile(const std::string& argumentText) {
+  const std::size_t first = argumentText.find_first_not_of(' ');
+  if (first == std::string::npos) return kDefaultFile;
+  const std::size_t last = argumentText.find_last_not_of(' ');
+  const std::string text = argumentText.substr(first, last - first + 1);
+  if (text[0] == '"') {
+    if (text.size() < 2) return kDefaultFile;  // a lone double quote names no file
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
+void FormDisp::designValues() {
+  BOXPAGNUM.setText("1");
+  Text1.setText("");
+}
+
+void FormDisp::Form_Load() {
+  engine::Engine& e = E();
+  setKeyPreview(true);
+  e.ScalaStampa = 1;
+  ComboZoom.setListIndex(indexOf(ComboZoom, "95"));  // its handler: ScalaStampa 0.95
+  SetCmdfile(CommandLineFile(program_.argumentText()));
+  Scroll.setVisible(true);
+  Combo1.setListIndex(indexOf(Combo1, forms::screenWidthTwips() == 15360 ? "120" : "95"));
+  Form_Resize();
+  Picture2Box.SetAutoSize(true);
+  e.PagCorrente = 1;
+  e.LoadFile();
+  AggiornaPagina();
+  NomeDocumento();
+  e.CalcRatio();
+  StampaDoc();
+  Show();
+  scrollmouse::HookWheel(*this);
+}
+
+void FormDisp::Form_Unload() {
+  scrollmouse::UnhookWheel();
+  Hide();
+  forms::EndProgram();
+}
+
+void FormDisp::AggiornaPagina() {
+  const engine::Engine& e = E();
+  BOXPAGNUM.setText(std::to_string(e.PagCorrente));
+  BOXPAGMAX.setText(std::to_string(e.NumPagine));
+  BUTTPRIMPAGI.setEnabled(e.PagCorrente != 1);
+  BUTTPAGSX.setEnabled(e.PagCorrente != 1);
+  BUTTPAGDX.setEnabled(e.PagCorrente != e.NumPagine);
+  BUTTULTIPAGI.setEnabled(e.PagCorrente != e.NumPagine);
+}
+
+void FormDisp::NomeDocumento() {
+  const std::string& first = E().Righe[1];
+  if (engine::Engine::Field(first, 1, 10) != "FILE      ") return;
+  NomeFile = std::string(engine::Engine::Field(first, 11, 40));
+  setCaption(kNamedCaption + engine::HostToUtf8(NomeFile));
+}
+
+void FormDisp::StampaDoc() {
+  engine::Engine& e = E();
+  e.StampaDoc(e.ModoStampa);
+  Picture1Box.refresh();
+}
+
+void FormDisp::MostraPagina() {
+  E().LoadFile();
+  AggiornaPagina();
+  StampaDoc();
+  Show();
+}
+
+void FormDisp::PagSu() {
+  if (E().PagCorrente > 1) {
+    E().PagCorrente = static_cast<std::int16_t>(E().PagCorrente - 1);
+    MostraPagina();
+  }
+}
+
+void FormDisp::PagGiu() {
+  if (E().PagCorrente < E().NumPagine) {
+    E().PagCorrente = static_cast<std::int16_t>(E().PagCorrente + 1);
+    MostraPagina();
+  }
+}
+
+void FormDisp::PagPrima() {
+  E().PagCorrente = 1;
+  MostraPagina();
+}
+
+void FormDisp::PagUltima() {
+  E().PagCorrente = E().NumPagine;
+  MostraPagina();
+}
+
+void FormDisp::Esci() { Unload(); }
+
+void FormDisp::BOXPAGNUM_KeyPress(int& KeyAscii) {
+  if (KeyAscii == forms::vk::Return) {
+    if (BOXPAGNUM.text().empty()) BOXPAGNUM.setText("1");
+    const std::optional<double> n = engine::Engine::ToNumber(BOXPAGNUM.text());
+    // A pasted fraction below one half would round to page 0, which no page has.
+    const int page = n ? engine::Engine::RoundHalfEven(*n) : 0;
+    if (n && *n > 0 && *n <= E().NumPagine && page >= 1) {
+      E().PagCorrente = static_cast<std::int16_t>(page);
+      MostraPagina();
+    } else {
+      forms::MsgBox("Il valore inserito è errato ");
+      BOXPAGNUM.setText("1");
+    }
+    KeyAscii = 0;
+  }
+  if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != forms::vk::Back) {
+    KeyAscii = 0;
+    forms::Beep();
+  }
+}
+
+void FormDisp::BUTTAGGI_Click() {
+  E().LoadFile();
+  AggiornaPagina();
+  NomeDocumento();
+  StampaDoc();
+  Show();
+}
+
+void FormDisp::BUTTPRNT_Click() {
+  FormPrint& dialog = program_.formPrint();
+  dialog.Show();
+  if (forms::programEnded()) return;
+  dialog.setEnabled(true);
+  setEnabled(false);
+}
+
+void FormDisp::BUTTHELP_Click() { program_.formAiuto().Show(); }
+
+void FormDisp::Form_KeyDown(int& KeyCode, int Shift) {
+  using namespace forms::vk;
+  if (KeyCode == F3) BUTTPRNT_Click();
+  if (KeyCode == F1) BUTTHELP_Click();
+  if (KeyCode == Escape) Esci();
+  if (KeyCode == Up) spostaSu();
+  if (KeyCode == Down) spostaGiu();
+  if (KeyCode == Right && Scroll.enabled() && Scroll.value() + 50 < 19997) {
+    Scroll.setValue(Scroll.value() + 50);
+    SpostaOrizzontale();
+  }
+  if (KeyCode == Left && Scroll.enabled() && Scroll.value() - 50 > 0) {
+    Scroll.setValue(Scroll.value() - 50);
+    SpostaOrizzontale();
+  }
+  if (KeyCode == Prior) PagSu();
+  if (KeyCode == Next) PagGiu();
+  if (KeyCode == Prior && Shift == forms::CtrlMask) PagPrima();
+  if (KeyCode == Next && Shift == forms::CtrlMask) PagUltima();
+  KeyCode = 0;
+}
+
+void FormDisp::spostaSu() {
+  if (Vscroll1.value() > 999) {
+    Vscroll1.setValue(Vscroll1.value() - 1000);
+    SpostaVerticale();
+  } else {
+    Vscroll1.setValue(0);
+  }
+}
+
+void FormDisp::spostaGiu() {
+  if (Vscroll1.value() < 14999) {
+    Vscroll1.setValue(Vscroll1.value() + 1000);
+    SpostaVerticale();
+  } else {
+    Vscroll1.setValue(15999);
+  }
+}
+
+void FormDisp::SpostaOrizzontale() { Picture1Box.setLeft(150 - Scroll.value()); }
+
+void FormDisp::SpostaVerticale() {
+  Picture1Box.setTop(150 - Vscroll1.value());
+  Text1.setText(std::to_string(Vscroll1.value()));
+}
+
+void FormDisp::MouseWheel(std::int32_t fwKeys, const std::string& Direzione, std::int32_t xPos, std::int32_t yPos) {
+  (void)fwKeys;
+  (void)xPos;
+  (void)yPos;
+  if (Direzione == "Su") spostaSu();
+  if (Direzione == "Giù") spostaGiu();
+}
+
+void FormDisp::Combo1_Click() {
+  E().CalcRatio();
+  StampaDoc();
+}
+
+void FormDisp::Picture1_MouseDown(int Button, int Shift, double X, double Y) {
+  (void)Shift;
+  (void)X;
+  (void)Y;
+  if (Button == 1 && Combo1.listIndex() < 16) Combo1.setListIndex(Combo1.listIndex() + 1);
+  if (Button == 2 && Combo1.listIndex() > 0) Combo1.setListIndex(Combo1.listIndex() - 1);
+}
+
+void FormDisp::ComboZoom_Click() {
+  const std::optional<double> v = engine::Engine::ToNumber(ComboZoom.text());
+  if (v) E().ScalaStampa = *v / 100.0;
+}
+
+void FormDisp::BUTTGRIG_Click() {
+  SetPrintGriglia(PrintGriglia() == "S" ? "N" : "S");
+  StampaDoc();
+}
+
+void FormDisp::Form_Resize() {
+  if (width() > 2500 && height() > 2500) DisponiControlli();
+}
+
+void FormDisp::DisponiControlli() {
+  const double W = width();
+  const double H = height();
+  Scroll.setTop(H - Scroll.height() - StatusBar2.height() - 400);
+  Scroll.setVisible(true);
+  Scroll.setEnabled(false);
+  Scroll.setWidth(W - 375);
+  if (Picture1Box.width() > W) Scroll.setEnabled(true);
+
+  Vscroll1.setLeft(W - Vscroll1.width() - 125);
+  Vscroll1.setHeight(H - 1300);
+  Frame2.setHeight(Vscroll1.height() - 10);
+  Frame2.setWidth(W - Vscroll1.width() - 120);
+  Frame1.setHeight(Frame2.height() - 350);
+  Frame1.setWidth(Frame2.width() - 250);
+
+  forms::Control* row[] = {&BUTTPRNT, &BUTTGRIG, &BUTTPRIMPAGI, &BUTTPAGSX, &BOXPAGNUM, &BOXPAGMAX,
+                           &BUTTPAGDX, &BUTTULTIPAGI, &BUTTEXIT, &BUTTHELP, &BUTTAGGI};
+  for (forms::Control* c : row) {
+    c->setWidth(kRowWidth);
+    c->setHeight(kRowHeight);
+  }
+  BUTTPRNT.setLeft(0);
+  for (int k = 1; k < 11; ++k) row[k]->setLeft(row[k - 1]->left() + row[k - 1]->width());
+  BUTTAGGI.setTop(BUTTHELP.top());
+  BUTTAGGI.setHeight(BUTTHELP.height());
+  Text1.setVisible(false);
+  ComboZoom.setLeft(BUTTAGGI.left() + BUTTAGGI.width());
+  Combo1.setLeft(ComboZoom.left() + ComboZoom.width());
+}
+
+}  // namespace sperlinw

@@ -1,0 +1,135 @@
+#pragma once
+// FormDisp: the preview window and the program's start window. It takes the print-command
+// file from the command line, has the engine load and draw a page on its page surface,
+// moves between pages, zooms, scrolls, switches the grid, and opens the printer dialog
+// and the help window. It lends the engine its public variables and controls
+// (engine::PreviewWindow).
+//
+// Handlers and procedures are virtual members, so that a variant of the window can put
+// its own forms in their place.
+#include <cstdint>
+#include <string>
+
+#include "Controls.h"
+#include "PreviewWindow.h"
+#include "QtLabels.h"
+#include "QtPageSurface.h"
+#include "Window.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace sperlinw {
+
+class Program;
+
+class FormDisp : public forms::Window, public engine::PreviewWindow {
+ public:
+  explicit FormDisp(Program& program);
+  ~FormDisp() override;
+
+  // The print-command file of an argument text: blanks around it removed; nothing left
+  // gives "C:\quintrlw\temp\sperlinw.tqw"; a text that opens with a double quote loses its
+  // first and its last character.
+  static std::string CommandLineFile(const std::string& argumentText);
+
+  // ---- Public variables ----
+  std::string PrintGriglia() const override { return printGriglia_; }
+  void SetPrintGriglia(const std::string& value) { printGriglia_ = value; }
+  std::string NomeFile;  // document name, the 8-bit text of the FILE record
+  std::string cmdfile() const override { return cmdfile_; }
+  void SetCmdfile(const std::string& value) { cmdfile_ = value; }
+
+  // ---- Public procedures ----
+  virtual void MouseWheel(std::int32_t fwKeys, const std::string& Direzione, std::int32_t xPos, std::int32_t yPos);
+  virtual void spostaSu();
+  virtual void spostaGiu();
+  virtual void PagSu();
+  virtual void PagGiu();
+  virtual void PagPrima();
+  virtual void PagUltima();
+  virtual void Esci();
+
+  // ---- engine::PreviewWindow ----
+  engine::PageSurface& Picture1() override { return Picture1Surface; }
+  engine::PictureBox& Picture2() override { return Picture2Box; }
+  engine::MeasuringLabel& Label1() override { return Label1Box; }
+  engine::TextLabel& Label2() override { return Label2Box; }
+  std::string Combo1Text() const override { return Combo1.text(); }
+  void SetScrollEnabled(bool enabled) override { Scroll.setEnabled(enabled); }
+
+  // ---- Controls (declared container first) ----
+  forms::CommandButton BUTTPRNT;
+  forms::CommandButton BUTTGRIG;
+  forms::CommandButton BUTTPRIMPAGI;
+  forms::CommandButton BUTTPAGSX;
+  forms::TextBox BOXPAGNUM;
+  forms::TextBox BOXPAGMAX;
+  forms::CommandButton BUTTPAGDX;
+  forms::CommandButton BUTTULTIPAGI;
+  forms::CommandButton BUTTEXIT;
+  forms::CommandButton BUTTHELP;
+  forms::CommandButton BUTTAGGI;
+  forms::ComboBox ComboZoom;
+  forms::ComboBox Combo1;
+  forms::Frame Frame2;
+  forms::StatusBar StatusBar1;
+  forms::Frame Frame1;
+  forms::PictureBox Picture1Box;  // the picture box Picture1: shows Picture1Surface
+  forms::ScrollBar Scroll;
+  forms::ScrollBar Vscroll1;
+  forms::TextBox Text1;
+  forms::StatusBar StatusBar2;
+  // The page surface of Picture1 and the hidden tools inside it.
+  forms::QtPageSurface Picture1Surface;
+  forms::QtPictureBox Picture2Box;
+  forms::QtMeasuringLabel Label1Box;
+  engine::CaptionLabel Label2Box;
+
+ protected:
+  void designValues() override;
+  void Form_Load() override;
+  void Form_Unload() override;
+  void Form_Resize() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+
+  virtual void BOXPAGNUM_KeyPress(int& KeyAscii);
+  virtual void BUTTAGGI_Click();
+  virtual void BUTTPRNT_Click();
+  virtual void BUTTHELP_Click();
+  virtual void BUTTPAGSX_Click() { PagSu(); }
+  virtual void BUTTPAGDX_Click() { PagGiu(); }
+  virtual void BUTTPRIMPAGI_Click() { PagPrima(); }
+  virtual void BUTTULTIPAGI_Click() { PagUltima(); }
+  virtual void BUTTEXIT_Click() { Esci(); }
+  virtual void BUTTGRIG_Click();
+  virtual void Picture1_MouseDown(int Button, int Shift, double X, double Y);
+  virtual void Combo1_Click();
+  virtual void Combo1_Scroll() { Combo1_Click(); }
+  virtual void ComboZoom_Click();
+  virtual void Scroll_Change() { SpostaOrizzontale(); }
+  virtual void Scroll_Scroll() { SpostaOrizzontale(); }
+  virtual void Vscroll1_Change() { SpostaVerticale(); }
+  virtual void Vscroll1_Scroll() { SpostaVerticale(); }
+
+  virtual void AggiornaPagina();
+  virtual void DisponiControlli();
+  virtual void NomeDocumento();
+  void SpostaOrizzontale();
+  void SpostaVerticale();
+  // The common tail of every page change: load, page boxes, drawing.
+  void MostraPagina();
+  // StampaDoc with ModoStampa, then the page surface shown anew.
+  void StampaDoc();
+
+  engine::Engine& E();
+  Program& program_;
+
+ private:
+  void bindHandlers();
+  std::string printGriglia_;
+  std::string cmdfile_;
+};
+
+}  // namespace sperlinw

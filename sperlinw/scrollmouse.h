@@ -1,0 +1,25 @@
+#pragma once
+// scrollmouse: the mouse-wheel hook of the preview window.
+//
+// Qt has no window procedure to subclass; the hook is an event filter on the preview
+// window's native window (QWindow), which receives each wheel event once, before Qt hands
+// it to the widget under the pointer. For every wheel event the filter calls
+// FormDisp::MouseWheel with the key state, the direction ("Su" for a wheel turned away
+// from the user, "Giù" otherwise, a distance of 0 included) and the pointer's screen
+// position; then the event goes on to the window's normal handling.
+//
+// HookWheel hooks once: a second call while hooked does nothing. UnhookWheel unhooks once:
+// a second call does nothing. The hook also removes itself when the native window is
+// destroyed.
+namespace sperlinw {
+
+class FormDisp;
+
+namespace scrollmouse {
+
+void HookWheel(FormDisp& window);
+void UnhookWheel();
+bool Hooked();
+
+}  // namespace scrollmouse
+}  // namespace sperlinw

@@ -1,0 +1,129 @@
+#pragma once
+// A sperlinw program run headless for tests: a small print-command file, message boxes,
+// beeps and the program's end caught by hooks, and a printer that records its jobs with
+// the current printer of each.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FormAiuto.h"
+#include "FormDisp.h"
+#include "FormPrint.h"
+#include "Printers.h"
+#include "Program.h"
+#include "Recording.h"
+#include "Services.h"
+#include "Twips.h"
+#include "scrollmouse.h"
+
+namespace sperlinw_test {
+
+inline QApplication& app() {
+  static int argc = 1;
+  static char name[] = "sperlinw_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* a = new QApplication(argc, argv);
+  return *a;
+}
+
+// Records every job it sends as "<current printer>:<pages>" (the page numbers of the
+// "Pagina n" texts printed); fails every job while the current printer is failingPrinter.
+class JobPrinter : public engine::RecordingPrinter {
+ public:
+  std::vector<std::string> jobs;
+  std::string failingPrinter;
+  void SetScaleMode(int mode) override {
+    failOpen = !failingPrinter.empty() && printing::currentPrinter() == failingPrinter;
+    RecordingPrinter::SetScaleMode(mode);
+  }
+  void Print(const std::string& text) override {
+    RecordingPrinter::Print(text);
+    if (text.rfind("Pagina ", 0) == 0) pages_ += text.substr(7);
+  }
+  void EndDoc() override {
+    const int before = jobsSent;
+    RecordingPrinter::EndDoc();
+    if (jobsSent > before) jobs.push_back(printing::currentPrinter() + ":" + pages_);
+    pages_.clear();
+  }
+  void KillDoc() override {
+    RecordingPrinter::KillDoc();
+    pages_.clear();
+  }
+
+ private:
+  std::string pages_;
+};
+
+// "PAG", then each page with a TEXT record naming it; the first page opens with a FILE record.
+inline std::string Document(int pages, const std::string& title) {
+  std::string text;
+  for (int p = 1; p <= pages; ++p) {
+    char sep[16];
+    std::snprintf(sep, sizeof sep, "PAG%3d", p);
+    text += std::string(sep) + "\r\n";
+    if (p == 1 && !title.empty()) text += "FILE      " + title + "\r\n";
+    text += "TEXT       2000 2000Arial           12000 NNNPagina " + std::to_string(p) + "\r\n";
+    text += "LINE       1000 3000 5000 3000  2000\r\n";
+  }
+  return text;
+}
+
+class SperlinwTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    forms::resetProgramEnded();
+    forms::setScreenWidthTwipsForTests(12000);
+    forms::setMsgBoxHook([this](const std::string& text, const std::string& title) {
+      boxes.push_back(title + ": " + text);
+    });
+    forms::setBeepHook([this] { ++beeps; });
+    forms::setEndProgramHook([this] { ++ends; });
+    dir = std::filesystem::temp_directory_path() /
+          ("sperlinw-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    printing::setPrinterListForTests(&printerList);
+  }
+  void TearDown() override {
+    program.reset();
+    printing::setPrinterListForTests(nullptr);
+    forms::setMsgBoxHook({});
+    forms::setBeepHook({});
+    forms::setEndProgramHook({});
+    forms::setScreenWidthTwipsForTests(0);
+    forms::resetProgramEnded();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Writes the document and starts the program on it (argument text: its path).
+  void Start(int pages, const std::string& title = "Fattura di prova") {
+    file = (dir / "doc.tqw").string();
+    std::ofstream(file, std::ios::binary) << Document(pages, title);
+    program = std::make_unique<sperlinw::Program>(file, &printer);
+    program->start();
+  }
+
+  sperlinw::FormDisp& disp() { return program->formDisp(); }
+  sperlinw::FormPrint& dialog() { return program->formPrint(); }
+  sperlinw::FormAiuto& help() { return program->formAiuto(); }
+  engine::Engine& engine() { return program->engine(); }
+
+  std::filesystem::path dir;
+  std::string file;
+  std::vector<printing::Printer> printerList;
+  JobPrinter printer;
+  std::unique_ptr<sperlinw::Program> program;
+  std::vector<std::string> boxes;
+  int beeps = 0;
+  int ends = 0;
+};
+
+}  // namespace sperlinw_test

@@ -1,0 +1,291 @@
+// The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
+// and help window, driven headless.
+#include <QWindow>
+
+#include "Fixture.h"
+#include "Keys.h"
+
+namespace sperlinw_test {
+namespace {
+
+using forms::vk::Down;
+using forms::vk::Escape;
+using forms::vk::Left;
+using forms::vk::Next;
+using forms::vk::Prior;
+using forms::vk::Right;
+using forms::vk::Up;
+
+TEST(CommandLine, TakesTheWholeArgumentText) {
+  const struct {
+    const char* arguments;
+    const char* file;
+  } cases[] = {
+      {"", "C:\\quintrlw\\temp\\sperlinw.tqw"},
+      {"    ", "C:\\quintrlw\\temp\\sperlinw.tqw"},
+      {"\"C:\\temp\\a b.tqw\"", "C:\\temp\\a b.tqw"},
+      {"  /tmp/a b/c.tqw  ", "/tmp/a b/c.tqw"},
+      {"\"/tmp/x.tqw", "/tmp/x.tq"},  // no closing quote: the last character goes all the same
+      {"\"", "C:\\quintrlw\\temp\\sperlinw.tqw"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sperlinw::FormDisp::CommandLineFile(c.arguments), c.file) << "[" << c.arguments << "]";
+  }
+}
+
+TEST_F(SperlinwTest, StartUpShowsPageOneWithTheDocumentName) {
+  Start(3);
+  EXPECT_TRUE(disp().visible());
+  EXPECT_EQ(disp().cmdfile(), file);
+  EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di Stampa \\ Fattura di prova");
+  EXPECT_EQ(disp().NomeFile, "Fattura di prova");
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+  EXPECT_EQ(disp().BOXPAGMAX.text(), "3");
+  EXPECT_EQ(disp().ComboZoom.text(), "95");
+  EXPECT_DOUBLE_EQ(engine().ScalaStampa, 0.95);
+  EXPECT_EQ(disp().Combo1.text(), "95");  // this screen is not 15360 twips wide
+  EXPECT_DOUBLE_EQ(engine().Ratio, 95.0 / 120);
+  EXPECT_DOUBLE_EQ(disp().Picture1Surface.WidthTwips(), 11900 * 95.0 / 120);
+  EXPECT_FALSE(disp().BUTTPRIMPAGI.enabled());
+  EXPECT_FALSE(disp().BUTTPAGSX.enabled());
+  EXPECT_TRUE(disp().BUTTPAGDX.enabled());
+  EXPECT_TRUE(disp().BUTTULTIPAGI.enabled());
+  EXPECT_FALSE(disp().Text1.visible());
+  EXPECT_TRUE(sperlinw::scrollmouse::Hooked());
+  EXPECT_EQ(disp().BUTTGRIG.toolTip(), "Griglia per facilitare il posizionamento degli oggetti sulla pagina ON/OFF");
+}
+
+TEST_F(SperlinwTest, StartUpOnA15360TwipsScreenZoomsTo120) {
+  forms::setScreenWidthTwipsForTests(15360);
+  Start(1, "");
+  EXPECT_EQ(disp().Combo1.text(), "120");
+  EXPECT_DOUBLE_EQ(engine().Ratio, 1.0);
+  EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di stampa");
+  EXPECT_EQ(disp().NomeFile, "");
+  for (auto* b : {&disp().BUTTPRIMPAGI, &disp().BUTTPAGSX, &disp().BUTTPAGDX, &disp().BUTTULTIPAGI}) {
+    EXPECT_FALSE(b->enabled()) << b->name();
+  }
+}
+
+TEST_F(SperlinwTest, PageKeysMoveAndRedrawOnlyWhenTheyAct) {
+  Start(3);
+  const long loads = engine().loaderStats().loads;
+  disp().keyStroke(Prior);  // page 1: nothing at all
+  EXPECT_EQ(engine().loaderStats().loads, loads);
+  disp().keyStroke(Next);
+  EXPECT_EQ(engine().PagCorrente, 2);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "2");
+  EXPECT_TRUE(disp().BUTTPAGSX.enabled());
+  // Ctrl+PgDn: the next page, then the last page: two loads and redraws.
+  disp().keyStroke(Prior);
+  const long before = engine().loaderStats().loads;
+  disp().keyStroke(Next, forms::CtrlMask);
+  EXPECT_EQ(engine().loaderStats().loads, before + 2);
+  EXPECT_EQ(engine().PagCorrente, 3);
+  EXPECT_FALSE(disp().BUTTPAGDX.enabled());
+  const long atLast = engine().loaderStats().loads;
+  disp().keyStroke(Next);  // last page: nothing
+  EXPECT_EQ(engine().loaderStats().loads, atLast);
+  disp().keyStroke(Prior, forms::CtrlMask | forms::ShiftMask);  // not Ctrl alone: previous page only
+  EXPECT_EQ(engine().PagCorrente, 2);
+  disp().keyStroke(Prior, forms::CtrlMask);
+  EXPECT_EQ(engine().PagCorrente, 1);
+}
+
+TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
+  Start(3);
+  disp().BOXPAGNUM.SetFocus();
+  disp().BOXPAGNUM.setText("");
+  disp().typeText("2\r");
+  EXPECT_EQ(engine().PagCorrente, 2);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "2");
+  EXPECT_EQ(beeps, 1);  // Enter always beeps
+  EXPECT_TRUE(boxes.empty());
+
+  disp().BOXPAGNUM.setText("");
+  disp().typeText("4\r");  // one above the page count
+  EXPECT_EQ(boxes, std::vector<std::string>{"Sperlint: Il valore inserito è errato "});
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+  EXPECT_EQ(engine().PagCorrente, 2);
+  EXPECT_EQ(beeps, 2);
+
+  disp().BOXPAGNUM.setText("");
+  disp().typeText("0\r");
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(engine().PagCorrente, 2);
+
+  disp().BOXPAGNUM.setText("");
+  disp().typeText("\r");  // an empty box means page 1
+  EXPECT_EQ(engine().PagCorrente, 1);
+  EXPECT_EQ(boxes.size(), 2u);
+
+  beeps = 0;
+  disp().BOXPAGNUM.setText("");
+  disp().typeText("a3\b");  // a letter is dropped with a beep; Backspace passes without one
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "");
+  EXPECT_EQ(beeps, 1);
+  disp().typeText("0031");  // at most three characters
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "003");
+  disp().typeText("\r");
+  EXPECT_EQ(engine().PagCorrente, 3);
+}
+
+TEST_F(SperlinwTest, VerticalStepsStayWithinTheirBounds) {
+  Start(1);
+  const struct {
+    int from;
+    int key;
+    int to;
+  } cases[] = {
+      {14998, Down, 15998}, {15998, Down, 15999}, {15999, Down, 15999}, {1001, Up, 1}, {1000, Up, 0}, {999, Up, 0},
+  };
+  for (const auto& c : cases) {
+    disp().Vscroll1.setValue(c.from);
+    disp().keyStroke(c.key);
+    EXPECT_EQ(disp().Vscroll1.value(), c.to) << c.from;
+    EXPECT_EQ(disp().Picture1Box.top(), 150 - c.to);
+    EXPECT_EQ(disp().Text1.text(), std::to_string(c.to));
+  }
+}
+
+TEST_F(SperlinwTest, HorizontalStepsStopShortOfTheBounds) {
+  Start(1);
+  disp().userResize(3000, 3000);  // the page is wider than the window: Scroll enabled
+  ASSERT_TRUE(disp().Scroll.enabled());
+  const struct {
+    int from;
+    int key;
+    int to;
+  } cases[] = {{19946, Right, 19996}, {19996, Right, 19996}, {19947, Right, 19947},
+               {51, Left, 1},         {50, Left, 50},         {100, Right, 150}};
+  for (const auto& c : cases) {
+    disp().Scroll.setValue(c.from);
+    disp().keyStroke(c.key);
+    EXPECT_EQ(disp().Scroll.value(), c.to) << c.from;
+    EXPECT_EQ(disp().Picture1Box.left(), 150 - c.to);
+  }
+  disp().Combo1.setListIndex(6);  // 75: CalcRatio disables the bar
+  EXPECT_FALSE(disp().Scroll.enabled());
+  disp().keyStroke(Right);
+  EXPECT_EQ(disp().Scroll.value(), 150);
+}
+
+TEST_F(SperlinwTest, ClicksOnThePageZoomInAndOut) {
+  Start(1);
+  for (int i = 0; i < 10; ++i) disp().Picture1Box.userMouseDown(1, 0, 100, 100);
+  EXPECT_EQ(disp().Combo1.text(), "150");
+  EXPECT_DOUBLE_EQ(engine().Ratio, 150.0 / 120);
+  EXPECT_DOUBLE_EQ(disp().Picture1Box.width(), 11900 * 150.0 / 120);
+  disp().Combo1.setListIndex(0);
+  disp().Picture1Box.userMouseDown(2, 0, 100, 100);
+  EXPECT_EQ(disp().Combo1.text(), "30");
+  disp().Picture1Box.userMouseDown(4, 0, 100, 100);
+  EXPECT_EQ(disp().Combo1.text(), "30");
+  // Print scale: the next print run only.
+  disp().ComboZoom.userSelect(6);
+  EXPECT_DOUBLE_EQ(engine().ScalaStampa, 0.5);
+}
+
+TEST_F(SperlinwTest, GridButtonSwitchesTheGrid) {
+  Start(1);
+  EXPECT_EQ(disp().PrintGriglia(), "");
+  disp().BUTTGRIG.userClick();
+  EXPECT_EQ(disp().PrintGriglia(), "S");
+  disp().BUTTGRIG.userClick();
+  EXPECT_EQ(disp().PrintGriglia(), "N");
+}
+
+TEST_F(SperlinwTest, LayoutFollowsTheWindowSize) {
+  Start(1);
+  const struct {
+    double W, H;
+  } sizes[] = {{2501, 2501}, {10755, 7200}, {16000, 11000}};
+  for (const auto& s : sizes) {
+    disp().userResize(s.W, s.H);
+    ASSERT_EQ(disp().width(), s.W);
+    EXPECT_EQ(disp().Frame1.width(), s.W - 625);
+    EXPECT_EQ(disp().Frame1.height(), s.H - 1660);
+    EXPECT_EQ(disp().Frame2.width(), s.W - 375);
+    EXPECT_EQ(disp().Frame2.height(), s.H - 1310);
+    EXPECT_EQ(disp().Vscroll1.left(), s.W - 380);
+    EXPECT_EQ(disp().Vscroll1.height(), s.H - 1300);
+    EXPECT_EQ(disp().Scroll.top(), s.H - 940);
+    EXPECT_EQ(disp().Scroll.width(), s.W - 375);
+    EXPECT_EQ(disp().Scroll.enabled(), disp().Picture1Box.width() > s.W);
+  }
+  EXPECT_EQ(disp().BUTTAGGI.left(), 4350);
+  EXPECT_EQ(disp().BOXPAGMAX.left(), 2175);
+  EXPECT_EQ(disp().ComboZoom.left(), 4785);
+  EXPECT_EQ(disp().Combo1.left(), 5760);
+  // 2500 twips high: nothing moves.
+  disp().userResize(9000, 2500);
+  EXPECT_EQ(disp().Frame1.width(), 16000 - 625);
+}
+
+TEST_F(SperlinwTest, WheelStepsOncePerEventInItsDirection) {
+  Start(1);
+  disp().Vscroll1.setValue(5000);
+  const struct {
+    int delta;
+    Qt::KeyboardModifiers modifiers;
+    int to;
+  } cases[] = {{120, Qt::NoModifier, 4000},
+               {-120, Qt::NoModifier, 5000},
+               {240, Qt::NoModifier, 4000},
+               {0, Qt::NoModifier, 5000},
+               {-120, Qt::ControlModifier | Qt::ShiftModifier, 6000}};
+  for (const auto& c : cases) {
+    disp().wheel(c.delta, c.modifiers, QPoint(300, 300));
+    EXPECT_EQ(disp().Vscroll1.value(), c.to) << c.delta;
+  }
+  sperlinw::scrollmouse::HookWheel(disp());  // hooked already: still one step per event
+  disp().wheel(120, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_EQ(disp().Vscroll1.value(), 5000);
+  disp().Vscroll1.setValue(0);
+  disp().wheel(120, Qt::NoModifier, QPoint(300, 300));
+  EXPECT_EQ(disp().Picture1Box.top(), 150);  // at 0 upwards the page stays where it is
+}
+
+TEST_F(SperlinwTest, EscEndsTheProgramAfterUnhookingTheWheel) {
+  Start(1);
+  disp().keyStroke(Escape);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
+  EXPECT_FALSE(disp().visible());
+  sperlinw::scrollmouse::UnhookWheel();  // a second unhook does nothing
+  EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
+}
+
+TEST_F(SperlinwTest, F3OpensThePrinterDialogAndDisablesThePreview) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  disp().keyStroke(forms::vk::F3);
+  EXPECT_TRUE(dialog().visible());
+  EXPECT_TRUE(dialog().enabled());
+  EXPECT_FALSE(disp().enabled());
+  disp().keyStroke(Next);  // the preview takes no input meanwhile
+  EXPECT_EQ(engine().PagCorrente, 1);
+  dialog().keyStroke(Escape);
+  EXPECT_FALSE(dialog().visible());
+  EXPECT_TRUE(disp().enabled());
+}
+
+TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
+  Start(1);
+  disp().keyStroke(forms::vk::F1);
+  ASSERT_TRUE(help().visible());
+  EXPECT_TRUE(disp().enabled());
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Fattura di prova");
+  EXPECT_EQ(help().lblhelp2.caption(), "F3       :   Stampa");
+  EXPECT_EQ(help().lblhelp5.caption(), "Esc      : Esci dal programma");
+  disp().NomeFile = "Altro";
+  disp().BUTTHELP.userClick();  // loaded already: shown again as it was
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Fattura di prova");
+  help().keyStroke(Escape);
+  EXPECT_FALSE(help().loaded());
+  disp().BUTTHELP.userClick();
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+}  // namespace
+}  // namespace sperlinw_test

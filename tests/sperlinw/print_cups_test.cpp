@@ -1,0 +1,138 @@
+// A print run of sperlinw on the cups-pdf test queues (scripts/cups start): every copy of
+// every row is a PDF of its own with the chosen pages, in row order, at the print scale.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "Fixture.h"
+#include "Keys.h"
+
+namespace sperlinw_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
+  return out;
+}
+
+fs::path PdfFolder(const std::string& queue) {
+  const char* env = std::getenv("QUINTREL_PDF_DIR");
+  return fs::path(env != nullptr ? env : "/tmp/quintrel-pdf") / queue;
+}
+
+// Job number -> complete PDF of this process's jobs in a queue's folder ("quintrel-<pid>-<n>").
+std::map<int, fs::path> JobPdfs(const std::string& queue) {
+  std::map<int, fs::path> found;
+  const std::regex name("quintrel-" + std::to_string(::getpid()) + "-([0-9]+)[^0-9].*\\.pdf");
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(PdfFolder(queue), ec)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name) &&
+        Shell("pdfinfo '" + entry.path().string() + "' 2>/dev/null").find("Pages:") != std::string::npos) {
+      found[std::stoi(m[1])] = entry.path();
+    }
+  }
+  return found;
+}
+
+int Pages(const fs::path& pdf) {
+  const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The left edge, in points, of the first word "Pagina" of the PDF.
+double PaginaLeft(const fs::path& pdf) {
+  const std::string html = Shell("pdftotext -bbox '" + pdf.string() + "' -");
+  std::smatch m;
+  if (!std::regex_search(html, m, std::regex("<word xMin=\"([0-9.]+)\"[^>]*>Pagina</word>"))) return -1;
+  return std::stod(m[1]);
+}
+
+class PrintCupsTest : public SperlinwTest {
+ protected:
+  void SetUp() override {
+    SperlinwTest::SetUp();
+    printing::setPrinterListForTests(nullptr);  // the real CUPS collection
+    const std::string queues = Shell("lpstat -p 2>/dev/null");
+    if (queues.find("QTEST1") == std::string::npos || queues.find("QTEST2") == std::string::npos) {
+      GTEST_SKIP() << "the CUPS test queues are not running (scripts/cups start)";
+    }
+  }
+  int RowOf(const std::string& queue) {
+    for (int r = 0; r < sperlinw::FormPrint::kRows; ++r) {
+      if (dialog().PRTNAME[r]->text() == queue) return r;
+    }
+    return -1;
+  }
+  void StartOnCups(int pages) {
+    file = (dir / "doc.tqw").string();
+    std::ofstream(file, std::ios::binary) << Document(pages, "Prova CUPS");
+    program = std::make_unique<sperlinw::Program>(file);  // the QPrinter target
+    program->start();
+  }
+};
+
+TEST_F(PrintCupsTest, TwoRowsWithCopiesMakeOnePdfPerCopyInRowOrder) {
+  StartOnCups(3);
+  disp().ComboZoom.userSelect(6);  // print scale 50
+  ASSERT_DOUBLE_EQ(engine().ScalaStampa, 0.5);
+  disp().keyStroke(forms::vk::F3);
+  const int row1 = RowOf("QTEST1"), row2 = RowOf("QTEST2");
+  ASSERT_GE(row1, 0);
+  ASSERT_GE(row2, 0);
+  dialog().PRTCOPY[row1]->setText("2");
+  dialog().PRTCOPY[row2]->setText("1");
+  dialog().BOXDALPAG.setText("2");
+  dialog().BOXALLPAG.setText("3");
+  dialog().BUTTPRNT.userClick();
+  ASSERT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_FALSE(dialog().visible());
+  EXPECT_TRUE(disp().enabled());
+
+  std::map<int, fs::path> q1, q2;
+  for (int i = 0; i < 600 && (q1.size() < 2 || q2.size() < 1); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    q1 = JobPdfs("QTEST1");
+    q2 = JobPdfs("QTEST2");
+  }
+  ASSERT_EQ(q1.size(), 2u);
+  ASSERT_EQ(q2.size(), 1u);
+  // Jobs are numbered in the order they were made: both copies of the first row first.
+  const int firstOfRow2 = q2.begin()->first;
+  for (const auto& [job, pdf] : q1) EXPECT_EQ(job < firstOfRow2, row1 < row2) << pdf;
+  for (const auto* queue : {&q1, &q2}) {
+    for (const auto& [job, pdf] : *queue) {
+      EXPECT_EQ(Pages(pdf), 2) << pdf;
+      const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+      EXPECT_NE(text.find("Pagina 2"), std::string::npos) << pdf;
+      EXPECT_NE(text.find("Pagina 3"), std::string::npos) << pdf;
+      EXPECT_EQ(text.find("Pagina 1"), std::string::npos) << pdf;
+      // The text at x = 2000 page units prints at 2000 x 0.5 twips = 50 points.
+      EXPECT_NEAR(PaginaLeft(pdf), 50.0, 3.0) << pdf;
+    }
+  }
+  for (const auto* queue : {&q1, &q2}) {
+    for (const auto& [job, pdf] : *queue) fs::remove(pdf);
+  }
+}
+
+}  // namespace
+}  // namespace sperlinw_test
