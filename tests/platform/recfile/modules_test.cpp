@@ -12,7 +12,7 @@ using recfile_test::TempFolder;
 
 namespace {
 
-class Modules : public ::testing::Test {
+class ModuleCall : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("QUINTREL_MODULE_LOG", dir.file("modules.log").c_str(), 1);
@@ -51,7 +51,7 @@ struct VardelumParameters {
 
 }  // namespace
 
-TEST_F(Modules, MissingModuleNamesItAndTheFoldersSearched) {
+TEST_F(ModuleCall, MissingModuleNamesItAndTheFoldersSearched) {
   ::setenv("QUINTREL_MODULE_PATH", "/nowhere/a:/nowhere/b", 1);
   testing::internal::CaptureStderr();
   const int result = recfile::callModule("vardelum", {});
@@ -61,13 +61,13 @@ TEST_F(Modules, MissingModuleNamesItAndTheFoldersSearched) {
   EXPECT_NE(message.find("/nowhere/a:/nowhere/b"), std::string::npos) << message;
 }
 
-TEST_F(Modules, NamesWithPathsAreRefused) {
+TEST_F(ModuleCall, NamesWithPathsAreRefused) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(recfile::callModule("../modules/vardelum", {}), recfile::kModuleMissing);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("not a valid module name"), std::string::npos);
 }
 
-TEST_F(Modules, CallPassesEveryParameterAndReleaseResetsTheModule) {
+TEST_F(ModuleCall, CallPassesEveryParameterAndReleaseResetsTheModule) {
   VardelumParameters p;
   ::setenv("QUINTREL_MODULE_RESULT_vardelum", "42", 1);
   EXPECT_EQ(p.call(), 42);
@@ -84,13 +84,13 @@ TEST_F(Modules, CallPassesEveryParameterAndReleaseResetsTheModule) {
   EXPECT_GT(text.rfind("vardelum call=1 "), text.find("vardelum call=2 "));  // called afresh after the release
 }
 
-TEST_F(Modules, DefaultFolderIsTheProgramsOwn) {
+TEST_F(ModuleCall, DefaultFolderIsTheProgramsOwn) {
   ::unsetenv("QUINTREL_MODULE_PATH");  // exitmod.so is built beside this test
   int value = 21;
   EXPECT_EQ(recfile::callModule("exitmod", {&value}), 42);
 }
 
-TEST_F(Modules, ExitRoutineOfAModuleRunsAtItsRelease) {
+TEST_F(ModuleCall, ExitRoutineOfAModuleRunsAtItsRelease) {
   ::setenv("QUINTREL_MODULE_PATH", EXITMOD_DIR, 1);
   int value = 1;
   EXPECT_EQ(recfile::callModule("exitmod", {&value}), 2);
@@ -102,7 +102,7 @@ TEST_F(Modules, ExitRoutineOfAModuleRunsAtItsRelease) {
   EXPECT_EQ(exitLog(), "first call\nlater call\nexit routine\nfirst call\n");
 }
 
-TEST_F(Modules, ExitRoutineOfAModuleRunsAtProcessEnd) {
+TEST_F(ModuleCall, ExitRoutineOfAModuleRunsAtProcessEnd) {
   ::setenv("QUINTREL_MODULE_PATH", EXITMOD_DIR, 1);
   EXPECT_EXIT(
       {
@@ -142,10 +142,10 @@ TEST(ExitRoutines, RunWhenTheirOwnerGoesAway) {
   EXPECT_EQ(runs, 1);
 }
 
-class CobolModule : public Modules {
+class CobolModule : public ModuleCall {
  protected:
   void SetUp() override {
-    Modules::SetUp();
+    ModuleCall::SetUp();
     ::setenv("QUINTREL_MODULE_PATH", (recfile_test::moduleFolder() + "/cobol").c_str(), 1);
     if (!std::filesystem::exists(recfile_test::moduleFolder() + "/cobol/vardelum.so"))
       GTEST_SKIP() << "cobc was not found when the project was built";

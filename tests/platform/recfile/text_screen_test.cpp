@@ -101,7 +101,7 @@ TEST(TextScreen, PlainProgressAtMostOnceASecondAndAtTheEnd) {
   EXPECT_EQ(c.text(), "0201: 1\n0261: 1\n0201: 4\n0261: 4\n0701: found\n0201: 5\n0261: 5\n");
 }
 
-TEST(Clock, TimeOfDayIsEightDigitsHHMMSShh) {
+TEST(TimeOfDay, TimeOfDayIsEightDigitsHHMMSShh) {
   const auto t = recfile::timeOfDay();
   for (char c : t) ASSERT_TRUE(c >= '0' && c <= '9') << std::string(t.data(), 8);
   const int hh = (t[0] - '0') * 10 + (t[1] - '0');
