@@ -71,7 +71,9 @@ class SalvageRunTest : public ::testing::Test {
     ::setenv("QUINTREL_DRIVE_O", drive_.c_str(), 1);
     ::setenv("QUINTREL_MODULE_LOG", log_.c_str(), 1);
     ::setenv("QUINTREL_MODULE_RESULT_vardelum", "37", 1);
-    if (const char* bin = std::getenv("QUINTREL_BINARY_DIR")) ::setenv("QUINTREL_MODULE_PATH", (std::string(bin) + "/modules").c_str(), 1);
+#ifdef BREVASTO_TEST_MODULE_DIR
+    ::setenv("QUINTREL_MODULE_PATH", BREVASTO_TEST_MODULE_DIR, 1);
+#endif
     auto screen = std::make_unique<recfile::MemoryScreen>(25, 80);
     screen_ = screen.get();
     recfile::setScreen(std::move(screen));
