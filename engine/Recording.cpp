@@ -1,5 +1,7 @@
 #include "Recording.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -90,6 +92,8 @@ unsigned readLittle32(const unsigned char* p) {
 
 bool RecordingPictureBox::LoadPicture(const std::string& path) {
   loaded.push_back(path);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // no devices or pipes
   std::ifstream in(path, std::ios::binary);
   unsigned char head[26] = {};
   if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;

@@ -154,13 +154,13 @@ void PrinterTarget::Print(const std::string& text) {
 
 void PrinterTarget::Line(double x1, double y1, double x2, double y2) {
   if (!ensureJob() || drawStyle_ == engine::kTransparent) return;
-  painter_->setPen(forms::makePen(drawWidth_, drawStyle_));
+  painter_->setPen(forms::makePen(drawWidth_, drawStyle_, dpi_ / 96.0));
   painter_->drawLine(dev(x1, y1), dev(x2, y2));
 }
 
 void PrinterTarget::Circle(double x, double y, double radius) {
   if (!ensureJob() || drawStyle_ == engine::kTransparent) return;
-  painter_->setPen(forms::makePen(drawWidth_, drawStyle_));
+  painter_->setPen(forms::makePen(drawWidth_, drawStyle_, dpi_ / 96.0));
   painter_->setBrush(Qt::NoBrush);
   const double r = std::abs(radius) * unit();
   painter_->drawEllipse(dev(x, y), r, r);

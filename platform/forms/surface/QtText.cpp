@@ -21,20 +21,27 @@ QFont makeFont(const std::string& name, double points) {
   return font;
 }
 
-QPen makePen(double width, int style) {
+QPen makePen(double width, int style, double screenPixel) {
   QPen pen(Qt::black);
-  pen.setWidthF(std::max(1.0, width));
+  width = std::max(1.0, width);
+  pen.setWidthF(width);
   pen.setJoinStyle(Qt::RoundJoin);
   pen.setCapStyle(Qt::RoundCap);
+  // dash patterns in pen widths, as Qt's own; a thin pen keeps the pattern's length of
+  // one screen pixel wide pen, so that a dashed hairline on paper still shows its gaps
+  QList<qreal> pattern;
   switch (style) {
-    case 1: pen.setStyle(Qt::DashLine); break;
-    case 2: pen.setStyle(Qt::DotLine); break;
-    case 3: pen.setStyle(Qt::DashDotLine); break;
-    case 4: pen.setStyle(Qt::DashDotDotLine); break;
-    case 5: pen.setStyle(Qt::NoPen); break;
-    default: pen.setStyle(Qt::SolidLine); break;  // 0 solid, 6 inside solid
+    case 1: pattern = {4, 2}; break;
+    case 2: pattern = {1, 2}; break;
+    case 3: pattern = {4, 2, 1, 2}; break;
+    case 4: pattern = {4, 2, 1, 2, 1, 2}; break;
+    case 5: pen.setStyle(Qt::NoPen); return pen;
+    default: return pen;  // 0 solid, 6 inside solid
   }
-  if (pen.style() != Qt::SolidLine) pen.setCapStyle(Qt::FlatCap);  // keep the gaps open
+  const double stretch = std::max(1.0, screenPixel / width);
+  for (qreal& v : pattern) v *= stretch;
+  pen.setDashPattern(pattern);
+  pen.setCapStyle(Qt::FlatCap);  // keep the gaps open
   return pen;
 }
 

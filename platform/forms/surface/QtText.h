@@ -20,7 +20,9 @@ void setFontPoints(QFont& font, double points);
 QFont makeFont(const std::string& name, double points);
 
 // A pen of `width` device pixels (at least 1) in style 0..6 (5 draws nothing).
-QPen makePen(double width, int style);
+// screenPixel: device pixels in one pixel of a 96 DPI screen (1 on the screen), which
+// sets the shortest dash.
+QPen makePen(double width, int style, double screenPixel = 1.0);
 
 // The picture (or its source rectangle, in picture pixels; negative width or height
 // means the whole picture) stretched into the rectangle from a to b in device

@@ -1,0 +1,168 @@
+// The page loader: separators, page order, the 999-line page, failures, the file cache.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+struct LoadCase {
+  const char* name;
+  std::string file;
+  int page;                        // PagCorrente before the call
+  std::vector<std::string> kept;   // slots 1.. until the first blank one
+  int numPagine;
+  int pagCorrente;                 // after the call
+};
+
+class LoadTable : public EngineFixture, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadTable, KeepsThePageAndCountsPages) {
+  const LoadCase& c = GetParam();
+  Write(c.file);
+  engine.Righe[0] = "slot zero";
+  Load(c.page);
+  EXPECT_EQ(Kept(), c.kept);
+  EXPECT_EQ(engine.NumPagine, c.numPagine);
+  EXPECT_EQ(engine.PagCorrente, c.pagCorrente);
+  EXPECT_EQ(engine.Righe[0], "slot zero");
+  for (size_t i = c.kept.size() + 1; i < engine::Engine::kSlots; ++i) ASSERT_EQ(engine.Righe[i], " ") << i;
+}
+
+const LoadCase kLoadCases[] = {
+    {"EmptyFile", "", 1, {}, 1, 1},
+    {"NoSeparators", "A\r\nB\r\n", 1, {"A", "B"}, 1, 1},
+    {"FirstLineOpensPage2_Page1", "PAG002\r\nX\r\n", 1, {}, 2, 1},
+    {"FirstLineOpensPage2_Page2", "PAG002\r\nX\r\n", 2, {"X"}, 2, 2},
+    {"RepeatedPage1", "PAG001\r\na\r\nb\r\nPAG002\r\nc\r\nPAG001\r\nd\r\n", 1, {"a", "b", "d"}, 2, 1},
+    {"RepeatedPage2", "PAG001\r\na\r\nb\r\nPAG002\r\nc\r\nPAG001\r\nd\r\n", 2, {"c"}, 2, 2},
+    {"PagesOutOfOrder", "PAG003\r\nc\r\nPAG001\r\na\r\n", 3, {"c"}, 3, 3},
+    {"LowerCasePagIsALine", "pag002\r\nPag3\r\nX\r\n", 1, {"pag002", "Pag3", "X"}, 1, 1},
+    {"BlanksBeforeNumber", "PAG  3\r\nx\r\n", 3, {"x"}, 3, 3},
+    {"ZeroFilledNumber", "PAG003\r\nx\r\n", 3, {"x"}, 3, 3},
+    {"BlanksAfterNumber", "PAG3  \r\nx\r\n", 3, {"x"}, 3, 3},
+    {"RestOfSeparatorIgnored", "PAG002 Riepilogo\r\nx\r\n", 2, {"x"}, 2, 2},
+    // a separator whose number is no number ends the loading; that line stays; no step 6
+    {"BadSeparatorEndsLoading", "A\r\nPAGINA\r\nB\r\nPAG009\r\n", 1, {"A", "PAGINA"}, 1, 1},
+    {"BadSeparatorKeepsPage", "PAG002\r\nA\r\nPAGxx\r\nPAG001\r\n", 5, {"PAGxx"}, 2, 5},
+    {"BareSeparatorIsNoNumber", "A\r\nPAG\r\nB\r\n", 1, {"A", "PAG"}, 1, 1},
+    // a separator that is the last line stays after the page's lines
+    {"LastLineSeparator", "PAG001\r\nA\r\nPAG002", 1, {"A", "PAG002"}, 2, 1},
+    {"LastLineSeparatorEmptyPage", "PAG001\r\nA\r\nPAG002\r\n", 2, {"PAG002"}, 2, 2},
+    {"PageBeyondFileBecomes1", "PAG001\r\na\r\nPAG002\r\nb\r\nPAG003\r\nc\r\n", 5, {}, 3, 1},
+    {"PageZeroAndNegativeNeverKept", "a\r\nPAG000\r\nz\r\nPAG-01\r\nn\r\nPAG001\r\nb\r\n", 1, {"a", "b"}, 1, 1},
+    {"CrAloneEndsLineLfAloneDoesNot", "A\rB\nC\r\nD", 1, {"A", "B\nC", "D"}, 1, 1},
+    {"EmptyLinesAreStored", "\r\n\r\nX\r\n", 1, {"", "", "X"}, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Loader, LoadTable, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string ManyLines(int n, const std::string& prefix) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += prefix + std::to_string(i) + "\r\n";
+  return s;
+}
+
+TEST_F(EngineFixture, LastPageOf999LinesIsStoredWhole) {
+  Write("PAG001\r\n" + ManyLines(999, "L"));
+  Load(1);
+  EXPECT_EQ(engine.Righe[1], "L1");
+  EXPECT_EQ(engine.Righe[999], "L999");
+  EXPECT_EQ(engine.NumPagine, 1);
+}
+
+TEST_F(EngineFixture, A999LinePageStopsLoadingAtTheNextLine) {
+  Write(ManyLines(999, "L") + "PAG002\r\nsecond\r\n");
+  engine.PagCorrente = 1;
+  engine.LoadFile();
+  EXPECT_EQ(engine.Righe[999], "L999");
+  EXPECT_EQ(engine.NumPagine, 1);  // page 2's separator was not counted
+  Load(2);  // the lines of page 1 never advance the slot
+  EXPECT_EQ(Kept(), std::vector<std::string>{"second"});
+  EXPECT_EQ(engine.NumPagine, 2);
+}
+
+TEST_F(EngineFixture, A999LinePageFailsBeforeABadSeparatorAfterIt) {
+  Write(ManyLines(999, "L") + "PAGxx\r\n");
+  Load(3);
+  EXPECT_EQ(engine.Righe[999], " ");
+  EXPECT_EQ(engine.PagCorrente, 3);  // a failure does not make the page 1
+  Load(1);
+  EXPECT_EQ(engine.Righe[999], "L999");
+  EXPECT_EQ(engine.PagCorrente, 1);
+}
+
+TEST_F(EngineFixture, MissingFileIsCreatedEmpty) {
+  engine.PagCorrente = 4;
+  engine.LoadFile();
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(file), 0u);
+  EXPECT_EQ(Kept(), std::vector<std::string>{});
+  EXPECT_EQ(engine.NumPagine, 1);
+  EXPECT_EQ(engine.PagCorrente, 1);
+}
+
+TEST_F(EngineFixture, MissingFolderCreatesNothing) {
+  window.cmdfileValue = (dir / "nowhere" / "doc.tqw").string();
+  engine.Righe[1] = "old";
+  Load(4);
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_EQ(engine.Righe[1], " ");
+  EXPECT_EQ(engine.NumPagine, 1);
+  EXPECT_EQ(engine.PagCorrente, 4);
+}
+
+TEST_F(EngineFixture, WindowsNameIsMappedCaseInsensitively) {
+  fs::create_directories(dir / "Temp");
+  Write(dir / "Temp" / "SperLinw.TQW", "hello\r\n");
+  setenv("QUINTREL_DRIVE_Q", dir.c_str(), 1);
+  window.cmdfileValue = "q:\\TEMP\\sperlinw.tqw";
+  Load(1);
+  EXPECT_EQ(Kept(), std::vector<std::string>{"hello"});
+}
+
+TEST_F(EngineFixture, UnchangedFileIsParsedOnceAndRewrittenFileIsSeen) {
+  Write("PAG001\r\none\r\nPAG002\r\ntwo\r\n");
+  Load(1);
+  Load(2);
+  Load(1);
+  EXPECT_EQ(engine.loaderStats().parses, 1);
+  EXPECT_EQ(engine.loaderStats().loads, 3);
+  // same size, new content, written in place
+  Write("PAG001\r\nONE\r\nPAG002\r\nTWO\r\n");
+  Load(2);
+  EXPECT_EQ(Kept(), std::vector<std::string>{"TWO"});
+  // replaced by another file of the same size and the same modification time
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  const fs::path other = dir / "other.tqw";
+  Write(other, "PAG001\r\nuno\r\nPAG002\r\ndue\r\n");
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+  fs::rename(other, file);
+  Load(1);
+  EXPECT_EQ(Kept(), std::vector<std::string>{"uno"});
+  EXPECT_EQ(engine.loaderStats().parses, 3);
+}
+
+TEST_F(EngineFixture, FolderInPlaceOfFileGivesEmptyPage) {
+  fs::create_directories(file);
+  engine.Righe[1] = "old";
+  Load(2);
+  EXPECT_EQ(engine.Righe[1], " ");
+  EXPECT_EQ(engine.NumPagine, 1);
+  EXPECT_EQ(engine.PagCorrente, 2);
+}
+
+TEST_F(EngineFixture, PagLettaIsThePageOfTheLastSeparatorRead) {
+  Write("PAG004\r\na\r\nPAG002\r\nb\r\n");
+  Load(1);
+  EXPECT_EQ(engine.PagLetta, 2);
+  EXPECT_EQ(engine.NumPagine, 4);
+}
+
+}  // namespace
+}  // namespace enginetest

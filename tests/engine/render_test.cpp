@@ -1,0 +1,89 @@
+// Draws the sample invoice with the Qt page surface and looks at the pixels.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "Engine.h"
+#include "QtTestWindow.h"
+#include "Recording.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using enginetest::QtWindow;
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new enginetest::QtApp);
+
+bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; }
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("QUINTREL_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    fs::current_path(src);  // the sample names its picture relative to the source folder
+    window.file = (fs::path(src) / "samples" / "documents" / "fattura.tqw").string();
+  }
+  QImage Draw(int page) {
+    engine.CalcRatio();
+    engine.PagCorrente = static_cast<std::int16_t>(page);
+    engine.LoadFile();
+    bool flag = false;
+    engine.StampaDoc(flag);
+    QImage image = window.surface.image();
+    if (const char* out = std::getenv("QUINTREL_BINARY_DIR"))
+      image.save(QString::fromStdString(std::string(out) + "/fattura-p" + std::to_string(page) + ".png"));
+    return image;
+  }
+  // page units to pixels of the surface
+  int Px(const QImage& image, double x) const { return static_cast<int>(x * image.width() / 11900.0); }
+  int Py(const QImage& image, double y) const { return static_cast<int>(y * image.height() / 16837.0); }
+
+  QtWindow window;
+  engine::RecordingPrinter printer;
+  engine::Engine engine{window, printer};
+};
+
+TEST_F(Render, SamplePageOneAtZoom100) {
+  const QImage image = Draw(1);
+  // 11900 page units at Ratio 100/120, 15 twips a pixel
+  EXPECT_EQ(image.width(), 661);
+  EXPECT_EQ(image.height(), 935);
+  // the thick rule under the heading: LINE 700 1800 11200 1800, 6000 -> 2 pixels
+  EXPECT_TRUE(Dark(image, Px(image, 6000), Py(image, 1800)));
+  EXPECT_FALSE(Dark(image, Px(image, 6000), Py(image, 1800) + 4));
+  // the customer box 6200 2000 11200 3500: its left and bottom edges, white inside
+  EXPECT_TRUE(Dark(image, Px(image, 6200), Py(image, 3000)));
+  EXPECT_TRUE(Dark(image, Px(image, 9000), Py(image, 3500)));
+  EXPECT_EQ(image.pixel(Px(image, 11000), Py(image, 3300)), qRgb(255, 255, 255));
+  // the logo is painted into 700 600 2500 1500: its blue badge
+  const QRgb logo = image.pixel(Px(image, 2300), Py(image, 1350));
+  EXPECT_GT(qBlue(logo), 120);
+  EXPECT_LT(qRed(logo), 80);
+  // some text of the heading is dark
+  int dark = 0;
+  for (int x = Px(image, 2800); x < Px(image, 6000); ++x)
+    for (int y = Py(image, 650); y < Py(image, 1000); ++y) dark += Dark(image, x, y);
+  EXPECT_GT(dark, 200);
+}
+
+TEST_F(Render, RightAlignedTextEndsAtItsXAtRatio1) {
+  window.zoom = "120";  // at other ratios the measured width is not the drawn one
+  const QImage image = Draw(1);
+  // "FATTURA N. 2024/0157" right-aligned at 11200, 14 points bold, top at 700
+  int rightmost = -1;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = Py(image, 720); y < Py(image, 950); ++y)
+      if (Dark(image, x, y)) rightmost = std::max(rightmost, x);
+  EXPECT_NEAR(rightmost, Px(image, 11200), 3);
+}
+
+TEST_F(Render, GridIsDrawnUnderThePage) {
+  window.grid = "S";
+  const QImage image = Draw(3);
+  // a thick grid line at x = 1000 runs the whole height
+  for (int y : {5, 400, 900}) EXPECT_TRUE(Dark(image, Px(image, 1000), y)) << y;
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The printer target on real cups-pdf queues: a page range as one job, read back from
+// the PDF; a printer that does not exist is reported and leaves the page as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Engine.h"
+#include "PrinterTarget.h"
+#include "Printers.h"
+#include "QtTestWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new enginetest::QtApp);
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
+  return out;
+}
+
+std::string UniqueTitle(const std::string& what) {
+  return "engine-" + what + "-" + std::to_string(getpid()) + "-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007);
+}
+
+// The PDF that cups-pdf wrote for the job title, once it is complete.
+fs::path WaitForPdf(const std::string& queue, const std::string& title) {
+  const char* env = std::getenv("QUINTREL_PDF_DIR");
+  const fs::path folder = fs::path(env != nullptr ? env : "/tmp/quintrel-pdf") / queue;
+  for (int i = 0; i < 600; ++i) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(title) != std::string::npos && name.ends_with(".pdf")) {
+        // complete once pdfinfo can read it
+        if (Shell("pdfinfo '" + entry.path().string() + "' 2>/dev/null").find("Pages:") != std::string::npos)
+          return entry.path();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
+}
+
+int Pages(const fs::path& pdf) {
+  const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class PrinterTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* src = std::getenv("QUINTREL_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    fs::current_path(src);
+    window.file = (fs::path(src) / "samples" / "documents" / "fattura.tqw").string();
+    engine.ScalaStampa = 1;
+    engine.PagCorrente = 1;
+    engine.LoadFile();
+  }
+  bool PrintRange(int from, int to) {
+    engine.PagDa = static_cast<std::int16_t>(from);
+    engine.PagA = static_cast<std::int16_t>(to);
+    engine.ModoStampa = true;
+    const bool ok = engine.StampaDoc(engine.ModoStampa);
+    engine.ModoStampa = false;
+    return ok;
+  }
+
+  enginetest::QtWindow window;
+  printing::PrinterTarget printer;
+  engine::Engine engine{window, printer};
+};
+
+TEST_F(PrinterTargetTest, PageRangeOnCupsPdfQueue) {
+  printing::setCurrentPrinter("QTEST1");
+  const std::string title = UniqueTitle("range");
+  printer.setJobTitle(title);
+  ASSERT_TRUE(PrintRange(2, 3)) << engine.PrintError();
+  EXPECT_EQ(engine.PagCorrente, 1);
+  const fs::path pdf = WaitForPdf("QTEST1", title);
+  ASSERT_FALSE(pdf.empty()) << "no PDF for " << title;
+  EXPECT_EQ(Pages(pdf), 2);
+  const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("Pagina 2 di 3"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pagina 3 di 3"), std::string::npos);
+  EXPECT_NE(text.find("Condizioni generali di vendita"), std::string::npos);
+  EXPECT_NE(text.find("Società soggetta"), std::string::npos);
+  EXPECT_NE(text.find("Totale €"), std::string::npos);
+  EXPECT_EQ(text.find("Pagina 1 di 3"), std::string::npos);
+}
+
+TEST_F(PrinterTargetTest, EveryCallIsItsOwnJob) {
+  printing::setCurrentPrinter("QTEST2");
+  const std::string first = UniqueTitle("copy1"), second = UniqueTitle("copy2");
+  printer.setJobTitle(first);
+  ASSERT_TRUE(PrintRange(1, 1));
+  printer.setJobTitle(second);
+  ASSERT_TRUE(PrintRange(3, 3));
+  EXPECT_EQ(printer.jobsSent(), 2);
+  const fs::path a = WaitForPdf("QTEST2", first), b = WaitForPdf("QTEST2", second);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_EQ(Pages(a), 1);
+  EXPECT_EQ(Pages(b), 1);
+}
+
+TEST_F(PrinterTargetTest, UnknownPrinterIsReportedByName) {
+  printing::setCurrentPrinter("NESSUNA_STAMPANTE");
+  engine.PagCorrente = 2;
+  engine.LoadFile();
+  const std::string shown = engine.Righe[2];
+  EXPECT_FALSE(PrintRange(1, 3));
+  EXPECT_NE(engine.PrintError().find("NESSUNA_STAMPANTE"), std::string::npos) << engine.PrintError();
+  EXPECT_EQ(engine.PagCorrente, 2);
+  EXPECT_EQ(engine.Righe[2], shown);
+  EXPECT_EQ(printer.jobsSent(), 0);
+  EXPECT_FALSE(printer.jobOpen());
+}
+
+TEST_F(PrinterTargetTest, PdfFileTargetHoldsThePagesInTwips) {
+  const fs::path out = fs::temp_directory_path() / (UniqueTitle("file") + ".pdf");
+  printer.setOutputFileName(out.string());
+  ASSERT_TRUE(PrintRange(1, 3)) << engine.PrintError();
+  EXPECT_EQ(Pages(out), 3);
+  // A4 portrait, in points
+  const std::string info = Shell("pdfinfo '" + out.string() + "'");
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  fs::remove(out);
+}
+
+}  // namespace
