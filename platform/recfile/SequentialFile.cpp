@@ -103,6 +103,12 @@ FileStatus SequentialFile::endOfData() {
   return status::EndOfFile;
 }
 
+FileStatus SequentialFile::copyRecord(char* record) {
+  std::memcpy(record, next_, recordLength_);
+  next_ += recordLength_;
+  return status::Success;
+}
+
 FileStatus SequentialFile::readNextSlow(char* record) {
   if (mode_ != Mode::Input) return status::ReadNotAllowed;
   if (atEnd_ || readFailed_ || refill() < recordLength_) return endOfData();

@@ -35,10 +35,12 @@ class SequentialFile {
   //   9/018 the file ends inside a record (the record area is left unchanged);
   //   "47" the file is not open for input; "30" a read error.
   FileStatus readNext(char* record) {
-    if (static_cast<std::size_t>(end_ - next_) >= recordLength_) {
-      std::memcpy(record, next_, recordLength_);
-      next_ += recordLength_;
-      return status::Success;
+    if (next_ != end_) {
+      if (recordLength_ == 1) {  // files of bytes: no call at all
+        *record = *next_++;
+        return status::Success;
+      }
+      if (static_cast<std::size_t>(end_ - next_) >= recordLength_) return copyRecord(record);
     }
     return readNextSlow(record);
   }
@@ -63,6 +65,7 @@ class SequentialFile {
  private:
   enum class Mode { Closed, Input, Output };
   FileStatus readNextSlow(char* record);
+  FileStatus copyRecord(char* record);
   FileStatus endOfData();
   std::size_t refill();
   FileStatus flush();
