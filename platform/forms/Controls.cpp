@@ -121,7 +121,11 @@ std::string TextBox::text() const { return edit_->text().toStdString(); }
 
 void TextBox::setText(const std::string& text) {
   const QString t = QString::fromStdString(text);
-  if (t != edit_->text()) edit_->setText(t);
+  if (t == edit_->text()) return;
+  edit_->setText(t);
+  // A box the user cannot edit shows a long text from its start; an editable one keeps
+  // the caret after the text, ready for typing.
+  if (edit_->isReadOnly()) edit_->setCursorPosition(0);
 }
 
 void TextBox::setMaxLength(int length) { maxLength_ = length; }
@@ -181,7 +185,11 @@ void TextBox::applyChar(int character) {
 // ---------------------------------------------------------------- Label
 
 Label::Label(Window& window, QWidget* container, const std::string& name)
-    : Control(window, container, name, new QLabel), label_(static_cast<QLabel*>(widget())) {}
+    : Control(window, container, name, new QLabel), label_(static_cast<QLabel*>(widget())) {
+  // A caption wider than the label goes on in lines below, from the top left corner.
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
 std::string Label::caption() const { return label_->text().toStdString(); }
 void Label::setCaption(const std::string& caption) { label_->setText(QString::fromStdString(caption)); }
