@@ -1,5 +1,6 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
+#include <QTest>
 #include <QWindow>
 
 #include "Fixture.h"
@@ -244,6 +245,25 @@ TEST_F(SperlinwTest, WheelStepsOncePerEventInItsDirection) {
   disp().Vscroll1.setValue(0);
   disp().wheel(120, Qt::NoModifier, QPoint(300, 300));
   EXPECT_EQ(disp().Picture1Box.top(), 150);  // at 0 upwards the page stays where it is
+}
+
+TEST_F(SperlinwTest, RealQtInputTakesTheSamePaths) {
+  Start(3);
+  QTest::mouseClick(disp().Picture1Box.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(disp().Combo1.text(), "100");
+  QTest::mouseClick(disp().BUTTGRIG.widget(), Qt::LeftButton);
+  EXPECT_EQ(disp().PrintGriglia(), "S");
+  QTest::keyClick(disp().widget()->windowHandle(), Qt::Key_PageDown);
+  EXPECT_EQ(engine().PagCorrente, 2);
+  QTest::keyClick(disp().widget()->windowHandle(), Qt::Key_Down);
+  EXPECT_EQ(disp().Vscroll1.value(), 1000);
+  disp().setEnabled(false);  // a disabled window takes nothing
+  QTest::mouseClick(disp().BUTTGRIG.widget(), Qt::LeftButton);
+  QTest::keyClick(disp().widget()->windowHandle(), Qt::Key_PageDown);
+  disp().wheel(-120);
+  EXPECT_EQ(disp().PrintGriglia(), "S");
+  EXPECT_EQ(engine().PagCorrente, 2);
+  EXPECT_EQ(disp().Vscroll1.value(), 1000);
 }
 
 TEST_F(SperlinwTest, EscEndsTheProgramAfterUnhookingTheWheel) {
