@@ -3,6 +3,7 @@
 #include <db.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ std::vector<std::string> readRest(IndexedFile& f) {
   out.push_back(st.text());
   out.push_back(f.readNext(r.data()).text());
   return out;
+}
+
+std::size_t openDescriptors() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
 }
 
 const std::vector<std::string> kRecords = {
@@ -167,6 +174,7 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
        },
        "30"},
   };
+  const std::size_t openFiles = openDescriptors();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
@@ -182,6 +190,7 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
     EXPECT_EQ(std::filesystem::exists(name + ".2"), std::string(c.what) != "missing key file" &&
                                                         std::string(c.what) != "missing file");
   }
+  EXPECT_EQ(openDescriptors(), openFiles);  // a failed open leaves no key file open
 }
 
 TEST(IndexedFile, RecordsOfAnotherLength) {
