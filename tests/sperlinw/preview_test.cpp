@@ -131,6 +131,22 @@ TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
   EXPECT_EQ(engine().PagCorrente, 3);
 }
 
+TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
+  Start(3);
+  disp().PagUltima();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << Document(2, "Nuovo documento");
+  disp().BUTTAGGI.userClick();
+  // Page 3 is gone: page 1 becomes current with the buffer of the old page number, which
+  // holds no FILE record, so the document name stays.
+  EXPECT_EQ(engine().PagCorrente, 1);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+  EXPECT_EQ(disp().BOXPAGMAX.text(), "2");
+  EXPECT_EQ(disp().NomeFile, "Fattura di prova");
+  disp().BUTTAGGI.userClick();
+  EXPECT_EQ(disp().NomeFile, "Nuovo documento");
+  EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di Stampa \\ Nuovo documento");
+}
+
 TEST_F(SperlinwTest, VerticalStepsStayWithinTheirBounds) {
   Start(1);
   const struct {
