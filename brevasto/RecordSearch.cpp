@@ -2,8 +2,9 @@
 
 #include "CheckRecord.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace brevasto {
@@ -45,6 +46,44 @@ inline unsigned candidateGroups(const unsigned char* p) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
 }
 
+// The same groups, 32 bytes at a time, on processors with AVX2.
+__attribute__((target("avx2"))) inline unsigned candidateGroupsAvx2(const unsigned char* p) {
+  const __m256i high = _mm256_set1_epi8(static_cast<char>(0xF0));
+  const __m256i threes = _mm256_set1_epi8(0x30);
+  const auto groups32 = [&](const unsigned char* q) __attribute__((target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i full = _mm256_cmpeq_epi32(_mm256_and_si256(bytes, high), threes);
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(full)));
+  };
+  return groups32(p) | groups32(p + 32) << 8;
+}
+
+// The first block start key + 64 * i, up to `limit`, whose key positions may hold a
+// candidate: a key of the block has its ten digits within the block and the 9 bytes
+// after it, so one of the groups lies in the block or in the 16 bytes after it. More
+// than `limit` when there is none. Reads up to limit + 128. Most blocks of binary data
+// hold no group and cost only this loop.
+std::size_t skipQuietBlocksSse2(const unsigned char* data, std::size_t key, std::size_t limit) {
+  for (unsigned groups = candidateGroups(data + key); key <= limit; key += 64) {
+    const unsigned after = candidateGroups(data + key + 64);
+    if ((groups | (after & 0xF)) != 0) break;
+    groups = after;
+  }
+  return key;
+}
+
+__attribute__((target("avx2"))) std::size_t skipQuietBlocksAvx2(const unsigned char* data, std::size_t key,
+                                                                  std::size_t limit) {
+  for (unsigned groups = candidateGroupsAvx2(data + key); key <= limit; key += 64) {
+    const unsigned after = candidateGroupsAvx2(data + key + 64);
+    if ((groups | (after & 0xF)) != 0) break;
+    groups = after;
+  }
+  return key;
+}
+
+using SkipFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t);
+
 // Bit i set where a record's key can stand at byte i of the 64 described by `low`;
 // `high` describes the 64 bytes after them (only its first 11 bits matter). The key is
 // nine digits, and the field tests ask for a digit right after it (the type digit) and
@@ -61,6 +100,37 @@ inline std::uint64_t keyCandidates(std::uint64_t low, std::uint64_t high) {
   return static_cast<std::uint64_t>(ten & ~(m >> 10));
 }
 
+template <SkipFunction skipQuietBlocks>
+std::size_t search(const unsigned char* data, std::size_t size, std::size_t from) {
+  if (size < kRecordLength || from > size - kRecordLength) return size;
+  // Key positions are examined 64 at a time from `key`; each block needs the digit
+  // masks of its own 64 bytes and of the 64 after them, so the vector loop stops where
+  // those would pass the end of the data and the remainder is read byte by byte. Every
+  // candidate still goes through all the field tests.
+  std::size_t key = from + kKeyOffset;
+  const std::size_t lastKey = size - kRecordLength + kKeyOffset;
+  if (size >= 128) {
+    const std::size_t limit = std::min(size - 128, lastKey);   // last block start whose 128 bytes fit
+    while (key <= limit) {
+      key = skipQuietBlocks(data, key, limit);
+      if (key > limit) break;
+      std::uint64_t starts = keyCandidates(digitMask64(data + key), digitMask64(data + key + 64));
+      while (starts != 0) {
+        const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
+        if (k > lastKey) return size;
+        const unsigned char* record = data + k - kKeyOffset;
+        if (typeAndKindPass(record) && CheckRecord(record)) return k - kKeyOffset;
+        starts &= starts - 1;
+      }
+      key += 64;
+    }
+  }
+  for (; key <= lastKey; ++key) {
+    if (keyAt(data + key) && CheckRecord(data + key - kKeyOffset)) return key - kKeyOffset;
+  }
+  return size;
+}
+
 }  // namespace
 
 std::size_t nextRecordPlain(const unsigned char* data, std::size_t size, std::size_t from) {
@@ -71,51 +141,14 @@ std::size_t nextRecordPlain(const unsigned char* data, std::size_t size, std::si
   return size;
 }
 
+std::size_t nextRecordSse2(const unsigned char* data, std::size_t size, std::size_t from) {
+  return search<skipQuietBlocksSse2>(data, size, from);
+}
+
 std::size_t nextRecord(const unsigned char* data, std::size_t size, std::size_t from) {
-  if (size < kRecordLength || from > size - kRecordLength) return size;
-  const std::size_t lastStart = size - kRecordLength;
-  // Key positions are examined 64 at a time from `key`; each block needs the digit
-  // masks of its own 64 bytes and of the 64 after them, so the vector loop stops where
-  // those would pass the end of the data and the remainder is read byte by byte. Every
-  // candidate still goes through all the field tests.
-  std::size_t key = from + kKeyOffset;
-  const std::size_t lastKey = lastStart + kKeyOffset;
-  if (size >= 128) {
-    const std::size_t vectorEnd = size - 128;   // last block start whose 128 bytes fit
-    if (key <= vectorEnd) {
-      unsigned groups = candidateGroups(data + key);
-      std::uint64_t mask = 0;   // digit mask of the block, when `masked`
-      bool masked = false;
-      while (key <= vectorEnd && key <= lastKey) {
-        const unsigned after = candidateGroups(data + key + 64);
-        // A key of this block has its ten digits within the block and the first 9
-        // bytes after it, so one of the groups lies in the block or in the 16 bytes
-        // after it. Most blocks of binary data have none and cost only this test.
-        if ((groups | (after & 0xF) << 16) != 0) {
-          if (!masked) mask = digitMask64(data + key);
-          const std::uint64_t afterMask = digitMask64(data + key + 64);
-          std::uint64_t starts = keyCandidates(mask, afterMask);
-          while (starts != 0) {
-            const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
-            if (k > lastKey) return size;
-            const unsigned char* record = data + k - kKeyOffset;
-            if (typeAndKindPass(record) && CheckRecord(record)) return k - kKeyOffset;
-            starts &= starts - 1;
-          }
-          mask = afterMask;
-          masked = true;
-        } else {
-          masked = false;
-        }
-        groups = after;
-        key += 64;
-      }
-    }
-  }
-  for (; key <= lastKey; ++key) {
-    if (keyAt(data + key) && CheckRecord(data + key - kKeyOffset)) return key - kKeyOffset;
-  }
-  return size;
+  static const SkipFunction skip = __builtin_cpu_supports("avx2") ? skipQuietBlocksAvx2 : skipQuietBlocksSse2;
+  return skip == skipQuietBlocksAvx2 ? search<skipQuietBlocksAvx2>(data, size, from)
+                                     : search<skipQuietBlocksSse2>(data, size, from);
 }
 
 }  // namespace brevasto

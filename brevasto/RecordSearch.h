@@ -7,9 +7,13 @@ namespace brevasto {
 // The first record start s >= from in data[0, size) such that the whole record
 // data[s, s + 828) lies inside, nine digits stand at s + 4 and the record passes the field
 // tests; `size` when there is none. Reads nothing outside data[0, size).
-// Digits are classified 16 bytes at a time (SSE2), so long stretches without nine
-// digits in a row cost a few instructions per 64 bytes.
+// Bytes are classified 16 (SSE2) or 32 (AVX2) at a time, so long stretches without
+// ten digits in a row cost a few instructions per 64 bytes.
 std::size_t nextRecord(const unsigned char* data, std::size_t size, std::size_t from);
+
+// The same search with 16-byte vectors only. nextRecord() uses 32-byte vectors where the
+// processor has AVX2; this one lets the tests cover the other path too.
+std::size_t nextRecordSse2(const unsigned char* data, std::size_t size, std::size_t from);
 
 // The same answer, reading the bytes one at a time: the reference for the fast search.
 std::size_t nextRecordPlain(const unsigned char* data, std::size_t size, std::size_t from);

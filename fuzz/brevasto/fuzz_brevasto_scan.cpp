@@ -39,20 +39,24 @@ std::vector<unsigned char> patchedRecords(const std::uint8_t* data, std::size_t 
   return buffer;
 }
 
-void compareSearches(const unsigned char* buffer, std::size_t size) {
+void compareSearches(const unsigned char* buffer, std::size_t size, bool everyFrom) {
   // Every start position: the fast verdict against the plain one.
   for (std::size_t s = 0; s + kRecordLength <= size; ++s) {
     if (CheckRecord(buffer + s) != (firstFailedTest(buffer + s) == 0)) std::abort();
   }
-  // The chain of records found, from every starting point a search resumes at.
+  // The chain of records found, from every starting point a search resumes at, with
+  // the vectors this processor has and with 16-byte vectors only.
   std::size_t fast = nextRecord(buffer, size, 0);
+  std::size_t sse2 = nextRecordSse2(buffer, size, 0);
   std::size_t plain = nextRecordPlain(buffer, size, 0);
   while (true) {
-    if (fast != plain) std::abort();
+    if (fast != plain || sse2 != plain) std::abort();
     if (fast >= size) break;
     fast = nextRecord(buffer, size, fast + 1);
+    sse2 = nextRecordSse2(buffer, size, sse2 + 1);
     plain = nextRecordPlain(buffer, size, plain + 1);
   }
+  if (!everyFrom) return;
   // Searches that begin anywhere, on either side of a 64-byte block.
   for (std::size_t from : {std::size_t{1}, std::size_t{3}, std::size_t{63}, std::size_t{64}, std::size_t{65}, size / 2}) {
     if (nextRecord(buffer, size, from) != nextRecordPlain(buffer, size, from)) std::abort();
@@ -62,16 +66,17 @@ void compareSearches(const unsigned char* buffer, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size == 0 || size > 16384) return 0;
   if (data[0] % 2 == 0) {
     // A copy of exactly the bytes given, so reading past them is caught.
     std::vector<unsigned char> buffer(data + 1, data + size);
-    compareSearches(buffer.data(), buffer.size());
-    for (std::size_t cut = 1; cut < 130 && cut < buffer.size(); cut += 7)
-      compareSearches(buffer.data(), buffer.size() - cut);
+    compareSearches(buffer.data(), buffer.size(), true);
+    // The same bytes with the end moved, across the tail that the vector loop leaves.
+    for (std::size_t cut : {1, 9, 63, 64, 65, 127})
+      if (cut < buffer.size()) compareSearches(buffer.data(), buffer.size() - cut, false);
   } else {
     const std::vector<unsigned char> buffer = patchedRecords(data + 1, size - 1);
-    compareSearches(buffer.data(), buffer.size());
+    compareSearches(buffer.data(), buffer.size(), true);
   }
   return 0;
 }

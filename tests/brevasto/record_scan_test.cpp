@@ -168,6 +168,7 @@ TEST(RecordSearch, FastAndPlainAgreeOnNoisyBuffers) {
     for (std::size_t from = 0; from < data.size(); ++from) {
       const std::size_t fast = nextRecord(data.data(), data.size(), from);
       ASSERT_EQ(fast, nextRecordPlain(data.data(), data.size(), from)) << "seed " << seed << " from " << from;
+      ASSERT_EQ(fast, nextRecordSse2(data.data(), data.size(), from)) << "seed " << seed << " from " << from;
       if (fast == data.size()) break;
       from = fast;
     }

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Throughput and memory of brevasto against cat and grep over the same dump files.
+#
+#   bench/brevasto/run.sh [BUILD_DIR]
+#     BUILD_DIR   the build with brevasto and make_dumps (default: build)
+#   Environment:
+#     BENCH_DIR     where the dump files are made (default /tmp/brevasto-bench; never the repo)
+#     BENCH_BYTES   length of the byte stream over the ten files (default 1 GiB)
+#     BENCH_TEXT    share of the noise that is text and numbers, in percent (default 0:
+#                   random bytes with the records planted in them)
+#     BENCH_RUNS    timed runs of each command after one warm-up (default 5)
+#
+# The files are read from the page cache (one untimed read first). Each figure is the
+# median of the runs: wall seconds, MB/s (10^6 bytes), peak resident memory.
+# brevasto's output is checked: it must hold exactly the records planted to pass.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$top/build}
+[ -d "$build" ] || build="$top/$1"
+bench=${BENCH_DIR:-/tmp/brevasto-bench}
+bytes=${BENCH_BYTES:-1073741824}
+text=${BENCH_TEXT:-0}
+runs=${BENCH_RUNS:-5}
+
+brevasto="$build/brevasto/brevasto"
+make_dumps="$build/samples/dumps/make_dumps"
+for exe in "$brevasto" "$make_dumps"; do
+  [ -x "$exe" ] || { echo "run.sh: $exe is missing; build the targets brevasto and make_dumps first" >&2; exit 2; }
+done
+[ -x /usr/bin/time ] || { echo "run.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
+
+# One planting in 64 KiB on average: half pass, a quarter near misses, a quarter keys only;
+# more across every file boundary and carry-over.
+folder="$bench/b$bytes-t$text/TREMALK4"
+if [ ! -f "$folder/planted.txt" ]; then
+  rm -rf "$folder" && mkdir -p "$folder"
+  "$make_dumps" "$folder" --bytes "$bytes" --every 65536 --seed 7 --text "$text" > "$folder/planted.txt"
+fi
+planted=$(cat "$folder/planted.txt")
+passing=$(awk '{print $4}' "$folder/planted.txt")
+files=("$folder"/dorn*.BIN)
+cat "${files[@]}" > /dev/null
+
+# median of the numbers on stdin
+median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# measure NAME OUTPUT COMMAND...: runs it once untimed, then $runs times, its standard
+# output to OUTPUT; keeps the medians.
+declare -A wall rss
+measure() {
+  local name=$1 out=$2; shift 2
+  local log; log=$(mktemp)
+  "$@" > "$out" 2>&1 || true
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -a -o "$log" "$@" > "$out" 2>&1 || true
+  done
+  wall[$name]=$(awk '{print $1}' "$log" | median)
+  rss[$name]=$(awk '{print $2}' "$log" | median)
+  rm -f "$log"
+}
+
+# grep's output goes to a file: GNU grep stops at the first match when it writes to /dev/null.
+counts="$bench/grep-counts.txt"
+measure cat /dev/null cat "${files[@]}"
+measure grep "$counts" env LC_ALL=C grep -c -E '[0-9]{9}' "${files[@]}"
+measure brevasto /dev/null env QUINTREL_DRIVE_O="$(dirname "$folder")" "$brevasto"
+
+written=$(( $(stat -c %s "$folder/ARGTELEN.SEQ") / 828 ))
+echo "stream: $planted (files in $folder)"
+echo "brevasto wrote $written records; planted to pass: $passing"
+[ "$written" -eq "$passing" ] || echo "MISMATCH: brevasto's output does not hold exactly the planted records"
+printf '%-9s %8s %10s %10s\n' command "wall s" "MB/s" "peak MiB"
+for n in cat grep brevasto; do
+  awk -v n="$n" -v w="${wall[$n]}" -v r="${rss[$n]}" -v b="$bytes" \
+    'BEGIN { printf "%-9s %8.3f %10.0f %10.1f\n", n, w, (w > 0 ? b / w / 1e6 : 0), r / 1024 }'
+done
+awk -v c="${wall[cat]}" -v g="${wall[grep]}" -v b="${wall[brevasto]}" 'BEGIN {
+  printf "brevasto throughput: %.2f x cat (goal >= 0.5), %.1f x grep (goal >= 4)\n", c / b, g / b }'
