@@ -179,7 +179,7 @@ bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character)
   QPointer<QWidget> alive(widget_);
   int code = keyCode;
   if (keyPreview_ && code != 0) Form_KeyDown(code, shift);
-  if (!alive || programEnded()) return false;
+  if (!alive || !acceptsInput()) return false;
   // The handler may have hidden the window or moved the focus: a typed character goes
   // only to a control that still has the focus and takes input.
   if (target != nullptr && target != focusedControl()) target = nullptr;
