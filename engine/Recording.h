@@ -1,6 +1,7 @@
 #pragma once
 // Recording implementations of the targets and of the window interface, for tests,
 // benchmarks and the fuzz target: they draw nothing and keep the calls they receive.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,9 @@ class Recorder : public Base {
   void clear() { calls.clear(); callCount = 0; }
 
  protected:
-  void log(const char* op, std::vector<double> args, std::string text = {}) {
+  void log(const char* op, std::initializer_list<double> args, const std::string& text = {}) {
     ++callCount;
-    if (keepLog) calls.push_back(Call{op, std::move(args), std::move(text)});
+    if (keepLog) calls.push_back(Call{op, std::vector<double>(args), text});
   }
 
  private:

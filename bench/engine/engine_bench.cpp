@@ -36,24 +36,25 @@ std::string Num(int v, size_t width) {
   return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
 }
 
-// One dense page: 999 records, text and lines in turn, all over the page.
+// One dense page: 999 records in 111 rows, each of eight texts (three fonts, three
+// alignments, some bold) and a line under them (widths and styles 0 to 4).
 void WritePage(std::ofstream& out, int page) {
   out << "PAG" << Num(page, 3) << "\r\n";
-  for (int i = 0; i < 999; ++i) {
-    const int row = i / 3, col = i % 3;
-    const int y = 300 + row * 49;
-    if (i % 3 != 2) {
-      const char* fonts[] = {"Arial", "Times New Roman", "Courier New"};
-      std::string font = fonts[i % 3];
+  const char* fonts[] = {"Arial", "Times New Roman", "Courier New"};
+  for (int row = 0; row < 111; ++row) {
+    const int y = 400 + row * 144;
+    for (int k = 0; k < 8; ++k) {
+      std::string font = fonts[(row + k) % 3];
       font.resize(15, ' ');
-      const char align = "LCR"[i % 3];
-      const int x = align == 'L' ? 600 + col * 3800 : align == 'C' ? 2500 + col * 3800 : 4200 + col * 3800;
-      out << "TEXT      " << Num(x, 5) << Num(y, 5) << font << Num(7000, 6) << align << (i % 7 == 0 ? 'S' : 'N')
-          << 'N' << 'N' << "Riga " << i << " pagina " << page << " qualità è €\r\n";
-    } else {
-      out << "LINE      " << Num(600, 5) << Num(y + 40, 5) << Num(11300, 5) << Num(y + 40, 5) << Num(1000 + 500 * (i % 5), 6)
-          << (i % 5) << "\r\n";
+      const char align = "LCR"[k % 3];
+      const int left = 600 + k * 1340;
+      const int x = align == 'L' ? left : align == 'C' ? left + 640 : left + 1280;
+      // "Città è €" in Windows-1252
+      out << "TEXT      " << Num(x, 5) << Num(y, 5) << font << Num(6000, 6) << align << ((row + k) % 7 == 0 ? 'S' : 'N')
+          << 'N' << 'N' << "P" << page << " R" << row << " Citt\xE0 \xE8 \x80" << "\r\n";
     }
+    out << "LINE      " << Num(600, 5) << Num(y + 135, 5) << Num(11300, 5) << Num(y + 135, 5)
+        << Num(1000 + 1000 * (row % 3), 6) << (row % 5) << "\r\n";
   }
 }
 

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to LoadFile as a print-command file and draws every page on the
-// recording targets: once on the preview (with and without the grid) and once as a
-// print run of all pages. Nothing may crash, hang or grow without bound.
+// Feeds arbitrary bytes to LoadFile as a print-command file and draws its pages on the
+// recording targets: the first and the last page on the preview (without and with the
+// grid), then every page in a print run of all pages. Nothing may crash, hang or grow
+// without bound.
 #include <unistd.h>
 
 #include <cstdint>
@@ -38,13 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine.PagCorrente = 1;
   engine.LoadFile();
   const int pages = engine.NumPagine;
-  for (int p = 1; p <= pages; ++p) {
-    window.printGriglia = (p % 2 == 0) ? "S" : "N";
+  for (int p : {1, pages}) {
+    window.printGriglia = p == 1 ? "N" : "S";
     engine.PagCorrente = static_cast<std::int16_t>(p);
     engine.LoadFile();
     bool preview = false;
     engine.StampaDoc(preview);
   }
+  window.printGriglia = "N";  // the grid is the same on every page: drawn above once
   engine.PagCorrente = 1;
   engine.LoadFile();
   engine.PagDa = 1;
