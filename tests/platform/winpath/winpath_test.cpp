@@ -58,3 +58,9 @@ TEST_F(WinpathTest, RootDefaultsUnderHome) {
   ::setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(winpath::driveFolder('q'), "/home/someone/.quintrel/q");
 }
+
+TEST(TestEnvironment, CtestPassesTheProjectFolders) {
+  ASSERT_NE(std::getenv("QUINTREL_SOURCE_DIR"), nullptr);
+  EXPECT_TRUE(fs::exists(fs::path(std::getenv("QUINTREL_SOURCE_DIR")) / "CMakeLists.txt"));
+  EXPECT_NE(std::getenv("QUINTREL_PDF_DIR"), nullptr);
+}
