@@ -75,6 +75,10 @@ class PrintCupsTest : public SperlinwTest {
     if (queues.find("QTEST1") == std::string::npos || queues.find("QTEST2") == std::string::npos) {
       GTEST_SKIP() << "the CUPS test queues are not running (scripts/cups start)";
     }
+    // Files left by an earlier process with the same number would count as this run's.
+    for (const char* queue : {"QTEST1", "QTEST2"}) {
+      for (const auto& [job, pdf] : JobPdfs(queue)) fs::remove(pdf);
+    }
   }
   int RowOf(const std::string& queue) {
     for (int r = 0; r < sperlinw::FormPrint::kRows; ++r) {
