@@ -72,7 +72,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdb-5.3.so
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{data, size};
-  const std::string name = folder() + "/ix.dat";
+  // A new name each time: the run-time remembers files it has verified already.
+  static unsigned long run = 0;
+  const std::string name = folder() + "/ix" + std::to_string(++run) + ".dat";
   buildGoodFile(name, in);
   const std::uint8_t how = in.byte();
   const std::string target = name + (how % 3 == 0 ? "" : "." + std::to_string(how % 3));
@@ -107,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (keyFileGone && st.successful()) std::abort();  // an index must never silently go missing
   if (st.successful()) readAllKeys(f);
   f.close();
+  for (const char* suffix : {"", ".1", ".2"}) std::filesystem::remove(name + suffix);
   return 0;
 }

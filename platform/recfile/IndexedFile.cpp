@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
+#include <map>
 
 #include "FileName.h"
 
@@ -114,14 +116,56 @@ struct IndexedFile::Impl {
 };
 
 // libdb trusts its pages: a damaged page can make it read out of bounds. Every key
-// file is verified before it is opened, so damage gives a status instead.
+// file is verified before it is opened, so damage gives a status instead. Verifying
+// reads the whole file, so a file already verified by this process is not verified
+// again while it stays as it was (same inode, size and modification time). File times
+// are coarse, so only a file last changed well before its verification is remembered:
+// any later change then shows in its modification time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+static bool identify(const std::string& file, FileIdentity& id) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return true;
+}
+
+static std::map<std::string, FileIdentity>& verifiedFiles() {
+  static auto* files = new std::map<std::string, FileIdentity>;
+  return *files;
+}
+
 static FileStatus verifyDatabase(const std::string& file) {
+  FileIdentity before;
+  const bool known = identify(file, before);
+  if (known) {
+    const auto it = verifiedFiles().find(file);
+    if (it != verifiedFiles().end() && it->second == before) return status::Success;
+  }
+  timespec started{};
+  ::clock_gettime(CLOCK_REALTIME, &started);
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
-  const int rc = db->verify(db, file.c_str(), nullptr, nullptr, 0);  // also frees the handle
-  if (rc == 0) return status::Success;
-  return rc == ENOENT || rc == EACCES || rc == EPERM ? dbErrorStatus(rc) : status::PermanentError;
+  db->set_cachesize(db, 0, 32 * 1024 * 1024, 1);
+  const int rc = db->verify(db, file.c_str(), nullptr, nullptr, DB_NOORDERCHK);  // also frees the handle
+  if (rc != 0) {
+    verifiedFiles().erase(file);
+    return rc == ENOENT || rc == EACCES || rc == EPERM ? dbErrorStatus(rc) : status::PermanentError;
+  }
+  FileIdentity after;
+  const bool settled = before.modified.tv_sec + 2 < started.tv_sec;
+  if (known && settled && identify(file, after) && after == before) verifiedFiles()[file] = after;
+  return status::Success;
 }
 
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {

@@ -2,6 +2,7 @@
 
 #include <db.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -52,6 +53,14 @@ std::vector<std::string> readRest(IndexedFile& f) {
   out.push_back(st.text());
   out.push_back(f.readNext(r.data()).text());
   return out;
+}
+
+// Sets the files' modification time an hour back.
+void ageFiles(const std::string& name) {
+  for (const char* suffix : {"", ".1", ".2"}) {
+    const std::string file = name + suffix;
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(1));
+  }
 }
 
 std::size_t openDescriptors() {
@@ -180,6 +189,11 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
     TempFolder dir;
     const std::string name = dir.file("ix.dat");
     fill(name, kRecords);
+    ageFiles(name);  // old enough for the run-time to remember that it verified them
+    {
+      IndexedFile good = makeFile();
+      ASSERT_EQ(good.openInput(name), status::Success);
+    }
     c.damage(name);
     for (int mode = 0; mode < 2; ++mode) {
       IndexedFile f = makeFile();
