@@ -30,30 +30,12 @@ int keyCodeFromQt(int qtKey) {
   return 0;
 }
 
-int qtKeyFromKeyCode(int keyCode) {
-  for (const KeyPair& k : kKeys) {
-    if (k.code == keyCode) return k.qt;
-  }
-  if (keyCode >= vk::F1 && keyCode <= vk::F1 + 23) return Qt::Key_F1 + (keyCode - vk::F1);
-  if (keyCode >= '0' && keyCode <= '9') return Qt::Key_0 + (keyCode - '0');
-  if (keyCode >= 'A' && keyCode <= 'Z') return Qt::Key_A + (keyCode - 'A');
-  return 0;
-}
-
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers) {
   int shift = 0;
   if (modifiers & Qt::ShiftModifier) shift |= ShiftMask;
   if (modifiers & Qt::ControlModifier) shift |= CtrlMask;
   if (modifiers & Qt::AltModifier) shift |= AltMask;
   return shift;
-}
-
-Qt::KeyboardModifiers qtModifiersFromShiftState(int shift) {
-  Qt::KeyboardModifiers m;
-  if (shift & ShiftMask) m |= Qt::ShiftModifier;
-  if (shift & CtrlMask) m |= Qt::ControlModifier;
-  if (shift & AltMask) m |= Qt::AltModifier;
-  return m;
 }
 
 }  // namespace forms

@@ -21,8 +21,4 @@ int keyCodeFromQt(int qtKey);
 // The shift state (ShiftMask | CtrlMask | AltMask) of Qt's modifiers.
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers);
 
-// The Qt key and modifiers of a virtual-key code and shift state (for synthesised input).
-int qtKeyFromKeyCode(int keyCode);
-Qt::KeyboardModifiers qtModifiersFromShiftState(int shift);
-
 }  // namespace forms

@@ -131,8 +131,6 @@ void Window::SetFocus() {
   widget_->activateWindow();
 }
 
-bool Window::isActive() const { return widget_ && widget_->isActiveWindow(); }
-
 void Window::registerControl(Control* control, QWidget* widget) {
   controls_.push_back(control);
   (void)widget;

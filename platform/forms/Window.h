@@ -63,7 +63,6 @@ class Window {
   void Hide();
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();
-  bool isActive() const;  // the window holds the keyboard focus of the application
 
   // The control that has the focus inside this window (null when none).
   Control* focusedControl() const;
