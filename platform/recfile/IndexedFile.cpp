@@ -140,8 +140,8 @@ static bool identify(const std::string& file, FileIdentity& id) {
 }
 
 static std::map<std::string, FileIdentity>& verifiedFiles() {
-  static auto* files = new std::map<std::string, FileIdentity>;
-  return *files;
+  static std::map<std::string, FileIdentity> files;
+  return files;
 }
 
 static FileStatus verifyDatabase(const std::string& file) {

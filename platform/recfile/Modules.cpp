@@ -39,11 +39,11 @@ struct Registry {
   CobolRuntime cobol;
 };
 
-// Never destroyed: exit routines and module releases run from atexit, after other
-// statics may be gone.
+// Made before the atexit handler is registered (registerProcessEnd), so it is
+// destroyed only after the handler has run.
 Registry& registry() {
-  static Registry* r = new Registry;
-  return *r;
+  static Registry r;
+  return r;
 }
 
 std::string trimmed(std::string_view name) {
@@ -258,6 +258,8 @@ namespace recfile::detail {
 
 void registerProcessEnd() {
   static const bool registered = [] {
+    registry();
+    screenHolder();
     std::atexit([] { runProcessEnd(); });
     return true;
   }();

@@ -1,5 +1,8 @@
 #pragma once
 // Internal: the work done once when the process ends (endProgram or a normal exit).
+#include <memory>
+
+#include "recfile/TextScreen.h"
 
 namespace recfile::detail {
 
@@ -10,5 +13,7 @@ void registerProcessEnd();
 void runProcessEnd();
 // Finishes the process's text screen if one was made.
 void finishScreen();
+// The holder of the process's text screen (empty until first use).
+std::unique_ptr<TextScreen>& screenHolder();
 
 }  // namespace recfile::detail

@@ -71,11 +71,6 @@ class PlainScreen : public TextScreen {
   std::chrono::steady_clock::time_point nextProgress_{};
 };
 
-std::unique_ptr<TextScreen>& current() {
-  static auto* s = new std::unique_ptr<TextScreen>;
-  return *s;
-}
-
 }  // namespace
 
 bool parsePosition(std::string_view position, int& line, int& column) {
@@ -93,7 +88,7 @@ std::unique_ptr<TextScreen> makePlainScreen(std::FILE* out, ScreenClock now) {
 }
 
 TextScreen& screen() {
-  auto& s = current();
+  auto& s = detail::screenHolder();
   if (!s) {
     detail::registerProcessEnd();
     if (::isatty(STDOUT_FILENO)) s = detail::makeCursesScreen();
@@ -104,7 +99,7 @@ TextScreen& screen() {
 
 void setScreen(std::unique_ptr<TextScreen> screen) {
   detail::registerProcessEnd();
-  current() = std::move(screen);
+  detail::screenHolder() = std::move(screen);
 }
 
 void display(std::string_view position, std::string_view field, DisplayKind kind) {
@@ -112,8 +107,13 @@ void display(std::string_view position, std::string_view field, DisplayKind kind
 }
 
 namespace detail {
+std::unique_ptr<TextScreen>& screenHolder() {
+  static std::unique_ptr<TextScreen> s;
+  return s;
+}
+
 void finishScreen() {
-  if (auto& s = current()) s->finish();
+  if (auto& s = screenHolder()) s->finish();
 }
 }  // namespace detail
 
