@@ -1,6 +1,7 @@
 #include "recfile/SequentialFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ FileStatus SequentialFile::openInput(std::string_view name) {
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return detail::openErrorStatus(errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens, but reads fail
+    ::close(fd_);
+    fd_ = -1;
+    return status::PermanentError;
+  }
   if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
   next_ = end_ = buffer_.get();
   atEnd_ = readFailed_ = false;

@@ -135,6 +135,8 @@ TEST(SequentialFile, StatusesOfWrongUse) {
       {"open input of a missing file", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
       {"open output in a missing folder",
        [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "35"},
+      {"open input of a folder", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.path().string()); }, "30"},
+      {"open output on a folder", [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.path().string()); }, "30"},
       {"blank name", [](SequentialFile& f, const TempFolder&) { return f.openInput(std::string(265, ' ')); }, "31"},
       {"read when not open", [](SequentialFile& f, const TempFolder&) { char c; return f.readNext(&c); }, "47"},
       {"write when not open", [](SequentialFile& f, const TempFolder&) { return f.write("x"); }, "48"},
