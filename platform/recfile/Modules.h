@@ -32,7 +32,8 @@ void releaseModule(std::string_view name);
 
 // An exit routine: runs once, when the program or module that owns it is released
 // (the object is destroyed: a module's statics at its release) or when the process
-// ends (endProgram, or a normal exit), whichever comes first.
+// ends (endProgram, or a normal exit), whichever comes first. Declare it after the
+// objects it uses, so that it is destroyed, and runs, before them.
 //   static recfile::ExitRoutine closeFiles{[] { CloseOpenFiles(); }};
 class ExitRoutine {
  public:
@@ -47,7 +48,8 @@ class ExitRoutine {
   bool done_ = false;
 };
 
-// Ends the program with `returnCode` as the process's exit status: runs the exit
+// Ends the program with `returnCode` as the process's exit status (which the system
+// keeps modulo 256): runs the exit
 // routines not run yet (last registered first), releases every module, closes the
 // COBOL run-time if one was started, finishes the text screen, then exits.
 [[noreturn]] void endProgram(int returnCode);

@@ -8,10 +8,10 @@
 //    dropped; progress displays at most once a second and at finish();
 //  - MemoryScreen, for tests.
 // A caller marks the displays that only report progress with DisplayKind::Progress;
-// every Normal display is shown as it comes. A field wider than the rest of its line
-// is cut at the right edge of the screen (80 columns off a terminal). Bytes are the
-// host code page (QUINTREL_CODEPAGE, default Windows-1252) and are converted when
-// shown; control characters show as '.'.
+// every Normal display is shown as it comes. On a screen (terminal, MemoryScreen) a
+// field wider than the rest of its line is cut at the right edge; a plain line holds
+// the whole field. Bytes are the host code page (QUINTREL_CODEPAGE, default
+// Windows-1252) and are converted when shown; control characters show as '.'.
 #include <chrono>
 #include <cstdio>
 #include <functional>
