@@ -153,6 +153,8 @@ class Engine {
 
  private:
   void printRun();
+  // One style setter: on the target, then (StyleOnLabel1) on Label1.
+  void ObjStyle(void (DrawTarget::*onTarget)(bool), void (MeasuringLabel::*onLabel)(bool), bool on);
 
   PreviewWindow& window_;
   PrinterDevice& printer_;

@@ -67,35 +67,17 @@ void Engine::ObjFontSize(double points) {
   if (DrawTarget* t = Target()) t->SetFontSize(static_cast<float>(points));
 }
 
-void Engine::ObjBoldOn() {
-  if (DrawTarget* t = Target()) t->SetFontBold(true);
-  if (StyleOnLabel1()) window_.Label1().SetFontBold(true);
+void Engine::ObjStyle(void (DrawTarget::*onTarget)(bool), void (MeasuringLabel::*onLabel)(bool), bool on) {
+  if (DrawTarget* t = Target()) (t->*onTarget)(on);
+  if (StyleOnLabel1()) (window_.Label1().*onLabel)(on);
 }
 
-void Engine::ObjBoldOff() {
-  if (DrawTarget* t = Target()) t->SetFontBold(false);
-  if (StyleOnLabel1()) window_.Label1().SetFontBold(false);
-}
-
-void Engine::ObjItalicOn() {
-  if (DrawTarget* t = Target()) t->SetFontItalic(true);
-  if (StyleOnLabel1()) window_.Label1().SetFontItalic(true);
-}
-
-void Engine::ObjItalicOff() {
-  if (DrawTarget* t = Target()) t->SetFontItalic(false);
-  if (StyleOnLabel1()) window_.Label1().SetFontItalic(false);
-}
-
-void Engine::ObjUnderlineOn() {
-  if (DrawTarget* t = Target()) t->SetFontUnderline(true);
-  if (StyleOnLabel1()) window_.Label1().SetFontUnderline(true);
-}
-
-void Engine::ObjUnderlineOff() {
-  if (DrawTarget* t = Target()) t->SetFontUnderline(false);
-  if (StyleOnLabel1()) window_.Label1().SetFontUnderline(false);
-}
+void Engine::ObjBoldOn() { ObjStyle(&DrawTarget::SetFontBold, &MeasuringLabel::SetFontBold, true); }
+void Engine::ObjBoldOff() { ObjStyle(&DrawTarget::SetFontBold, &MeasuringLabel::SetFontBold, false); }
+void Engine::ObjItalicOn() { ObjStyle(&DrawTarget::SetFontItalic, &MeasuringLabel::SetFontItalic, true); }
+void Engine::ObjItalicOff() { ObjStyle(&DrawTarget::SetFontItalic, &MeasuringLabel::SetFontItalic, false); }
+void Engine::ObjUnderlineOn() { ObjStyle(&DrawTarget::SetFontUnderline, &MeasuringLabel::SetFontUnderline, true); }
+void Engine::ObjUnderlineOff() { ObjStyle(&DrawTarget::SetFontUnderline, &MeasuringLabel::SetFontUnderline, false); }
 
 void Engine::ObjPrint(const std::string& text) {
   if (DrawTarget* t = Target()) t->Print(text);

@@ -27,7 +27,7 @@ std::string defaultTitle() {
 
 }  // namespace
 
-PrinterTarget::PrinterTarget() { font_ = forms::makeFont("", 10); }
+PrinterTarget::PrinterTarget() = default;
 
 PrinterTarget::~PrinterTarget() { KillDoc(); }
 
@@ -138,10 +138,6 @@ void PrinterTarget::KillDoc() {
   printer_.reset();
   spool_.reset();
 }
-
-void PrinterTarget::SetFontName(const std::string& name) { forms::setFontFamily(font_, name); }
-
-void PrinterTarget::SetFontSize(double points) { forms::setFontPoints(font_, points); }
 
 void PrinterTarget::Print(const std::string& text) {
   if (!ensureJob() || text.empty()) return;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "QtTargetState.h"
 #include "Targets.h"
 
 class QPrinter;
@@ -21,7 +22,7 @@ class QTemporaryFile;
 
 namespace printing {
 
-class PrinterTarget : public engine::PrinterDevice {
+class PrinterTarget : public forms::QtTargetState<engine::PrinterDevice> {
  public:
   PrinterTarget();
   ~PrinterTarget() override;
@@ -49,21 +50,8 @@ class PrinterTarget : public engine::PrinterDevice {
   std::string ErrorText() const override { return error_; }
   void Clear() override;
 
-  // engine::DrawTarget
-  void SetCurrentX(double x) override { currentX_ = x; }
-  void SetCurrentY(double y) override { currentY_ = y; }
-  double CurrentX() const override { return currentX_; }
-  double CurrentY() const override { return currentY_; }
-  void SetFontName(const std::string& name) override;
-  void SetFontSize(double points) override;
-  void SetFontBold(bool on) override { font_.setBold(on); }
-  void SetFontItalic(bool on) override { font_.setItalic(on); }
-  void SetFontUnderline(bool on) override { font_.setUnderline(on); }
+  // engine::DrawTarget (state: forms::QtTargetState)
   void Print(const std::string& text) override;
-  void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
-  int DrawWidth() const override { return drawWidth_; }
-  void SetDrawStyle(int style) override { drawStyle_ = style; }
-  int DrawStyle() const override { return drawStyle_; }
   void Line(double x1, double y1, double x2, double y2) override;
   void Circle(double x, double y, double radius) override;
   void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
@@ -81,10 +69,6 @@ class PrinterTarget : public engine::PrinterDevice {
   int jobsSent_ = 0;
   bool failed_ = false;
   std::string error_;
-  double currentX_ = 0, currentY_ = 0;
-  int drawWidth_ = 1;
-  int drawStyle_ = engine::kSolid;
-  QFont font_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QTemporaryFile> spool_;  // the job's PDF until CUPS has it

@@ -10,9 +10,7 @@
 
 namespace forms {
 
-QtPageSurface::QtPageSurface(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {
-  font_ = makeFont("", 10);
-}
+QtPageSurface::QtPageSurface(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {}
 
 QtPageSurface::~QtPageSurface() = default;
 
@@ -85,10 +83,6 @@ QPainter& QtPageSurface::painter() {
   }
   return *painter_;
 }
-
-void QtPageSurface::SetFontName(const std::string& name) { setFontFamily(font_, name); }
-
-void QtPageSurface::SetFontSize(double points) { setFontPoints(font_, points); }
 
 void QtPageSurface::Print(const std::string& text) {
   QPainter& p = painter();

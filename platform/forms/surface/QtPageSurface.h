@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 
+#include "QtTargetState.h"
 #include "Targets.h"
 
 namespace forms {
 
-class QtPageSurface : public engine::PageSurface {
+class QtPageSurface : public QtTargetState<engine::PageSurface> {
  public:
   static constexpr int kMaxPixels = 8192;  // largest side of the image (zoom 1200 %)
 
@@ -37,21 +38,8 @@ class QtPageSurface : public engine::PageSurface {
   void SetScale(double left, double top, double right, double bottom) override;
   void Cls() override;
 
-  // engine::DrawTarget
-  void SetCurrentX(double x) override { currentX_ = x; }
-  void SetCurrentY(double y) override { currentY_ = y; }
-  double CurrentX() const override { return currentX_; }
-  double CurrentY() const override { return currentY_; }
-  void SetFontName(const std::string& name) override;
-  void SetFontSize(double points) override;
-  void SetFontBold(bool on) override { font_.setBold(on); }
-  void SetFontItalic(bool on) override { font_.setItalic(on); }
-  void SetFontUnderline(bool on) override { font_.setUnderline(on); }
+  // engine::DrawTarget (state: QtTargetState)
   void Print(const std::string& text) override;
-  void SetDrawWidth(int pixels) override { drawWidth_ = pixels; }
-  int DrawWidth() const override { return drawWidth_; }
-  void SetDrawStyle(int style) override { drawStyle_ = style; }
-  int DrawStyle() const override { return drawStyle_; }
   void Line(double x1, double y1, double x2, double y2) override;
   void Circle(double x, double y, double radius) override;
   void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
@@ -65,11 +53,7 @@ class QtPageSurface : public engine::PageSurface {
   double twipsPerPixel_;
   double widthTwips_ = 0, heightTwips_ = 0;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
-  double currentX_ = 0, currentY_ = 0;
-  int drawWidth_ = 1;
-  int drawStyle_ = engine::kSolid;
   bool autoRedraw_ = false;
-  QFont font_;
   QImage image_;
   mutable std::unique_ptr<QPainter> painter_;
   std::function<void(QSize)> onResized_;
