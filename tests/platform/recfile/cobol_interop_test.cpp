@@ -79,6 +79,7 @@ std::string readToEnd(IndexedFile& f) {
 std::string ourRead(const std::string& name) {
   IndexedFile f = makeFile();
   std::string out = "OPEN " + f.openInputOutput(name).text() + "\n";
+  if (!f.isOpen()) return out;
   out += readToEnd(f);
   std::string key(kLength, '\0');
   key.replace(10, 3, "CCC");
@@ -170,4 +171,10 @@ TEST_F(CobolInterop, CobolReadsAFileGrownByBothSides) {
                             "READ 00 0001AA....CCC.......D2........\n"),
             std::string::npos)
       << transcript;
+}
+
+TEST_F(CobolInterop, BothGive35ForAMissingFile) {
+  const std::string file = dir.file("missing");
+  EXPECT_EQ(cobol("ixread", file), "OPEN 35\n");
+  EXPECT_EQ(ourRead(file), "OPEN 35\n");
 }
