@@ -42,12 +42,13 @@ class FileHandle {
 
 // Opens the file for reading; a missing file whose folder exists is created empty first.
 int openOrCreate(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe in place of the file must not hang the program (it is refused below)
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd >= 0 || errno != ENOENT) return fd;
   const int created = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (created < 0) return -1;  // the folder is missing or cannot be written
   close(created);
-  return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 bool readAt(int fd, std::string& out, std::uint64_t offset, std::uint32_t length) {

@@ -1,5 +1,6 @@
 #include "PageIndex.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,10 @@ namespace {
 
 bool sameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool notBefore(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
 }
 
 // Scans the file line by line. A line ends at CR LF or at a CR alone; a LF alone is
@@ -116,12 +121,17 @@ const PageIndex::Separator* PageIndex::SeparatorBefore(std::uint32_t line) const
 }
 
 bool PageIndex::Matches(const struct stat& st, const std::string& path) const {
-  return size_ >= 0 && path == path_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ &&
-         sameTime(st.st_mtim, mtime_) && sameTime(st.st_ctim, ctime_);
+  if (size_ < 0 || path != path_ || st.st_dev != dev_ || st.st_ino != ino_ || st.st_size != size_ ||
+      !sameTime(st.st_mtim, mtime_) || !sameTime(st.st_ctim, ctime_))
+    return false;
+  // File times advance in clock ticks: a file changed in the tick in which it was read
+  // may change again without a new time. Such a parse is not trusted.
+  return !notBefore(mtime_, readStart_) && !notBefore(ctime_, readStart_);
 }
 
 bool PageIndex::Build(int fd, const struct stat& st, const std::string& path) {
   *this = PageIndex();
+  clock_gettime(CLOCK_REALTIME_COARSE, &readStart_);
   Scanner scanner(*this);
   std::vector<char> buffer(1 << 20);
   std::uint64_t offset = 0;

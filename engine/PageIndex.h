@@ -30,7 +30,7 @@ class PageIndex {
 
   // Reads the open file from its start. False only when the first read fails.
   bool Build(int fd, const struct stat& st, const std::string& path);
-  // The file at path, open as fd with status st, is the one indexed.
+  // The file at path, open as fd with status st, is the one indexed, unchanged since.
   bool Matches(const struct stat& st, const std::string& path) const;
 
   // Lines read: the whole file, or up to and including the line where reading stops.
@@ -59,6 +59,7 @@ class PageIndex {
   ino_t ino_ = 0;
   off_t size_ = -1;
   struct timespec mtime_ = {}, ctime_ = {};
+  struct timespec readStart_ = {};  // coarse clock when the file was read
 };
 
 }  // namespace engine

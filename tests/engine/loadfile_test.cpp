@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "EngineFixture.h"
 
 namespace enginetest {
@@ -126,6 +129,8 @@ TEST_F(EngineFixture, WindowsNameIsMappedCaseInsensitively) {
 
 TEST_F(EngineFixture, UnchangedFileIsParsedOnceAndRewrittenFileIsSeen) {
   Write("PAG001\r\none\r\nPAG002\r\ntwo\r\n");
+  // a parse is trusted once it is made after the clock tick of the file's last change
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Load(1);
   Load(2);
   Load(1);
@@ -146,6 +151,22 @@ TEST_F(EngineFixture, UnchangedFileIsParsedOnceAndRewrittenFileIsSeen) {
   Load(1);
   EXPECT_EQ(Kept(), std::vector<std::string>{"uno"});
   EXPECT_EQ(engine.loaderStats().parses, 3);
+}
+
+TEST_F(EngineFixture, RewritesWithinOneClockTickAreSeen) {
+  // the same size, written again and again as fast as possible
+  for (char c = 'a'; c <= 'z'; ++c) {
+    Write(std::string("PAG001\r\n") + c + "\r\n");
+    Load(1);
+    ASSERT_EQ(Kept(), std::vector<std::string>{std::string(1, c)});
+  }
+}
+
+TEST_F(EngineFixture, PipeInPlaceOfTheFileGivesEmptyPage) {
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  Load(1);
+  EXPECT_EQ(engine.Righe[1], " ");
+  EXPECT_EQ(engine.NumPagine, 1);
 }
 
 TEST_F(EngineFixture, FolderInPlaceOfFileGivesEmptyPage) {
