@@ -109,20 +109,33 @@ std::size_t search(const unsigned char* data, std::size_t size, std::size_t from
   // candidate still goes through all the field tests.
   std::size_t key = from + kKeyOffset;
   const std::size_t lastKey = size - kRecordLength + kKeyOffset;
+  // Byte by byte up to the first key position on a 64-byte boundary of memory, so that
+  // no vector load straddles two cache lines.
+  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(data + key) % 64;
+  for (const std::size_t aligned = key + (64 - misalign) % 64; key < aligned && key <= lastKey; ++key) {
+    if (keyAt(data + key) && CheckRecord(data + key - kKeyOffset)) return key - kKeyOffset;
+  }
   if (size >= 128) {
     const std::size_t limit = std::min(size - 128, lastKey);   // last block start whose 128 bytes fit
     while (key <= limit) {
       key = skipQuietBlocks(data, key, limit);
       if (key > limit) break;
-      std::uint64_t starts = keyCandidates(digitMask64(data + key), digitMask64(data + key + 64));
-      while (starts != 0) {
-        const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
-        if (k > lastKey) return size;
-        const unsigned char* record = data + k - kKeyOffset;
-        if (typeAndKindPass(record) && CheckRecord(record)) return k - kKeyOffset;
-        starts &= starts - 1;
-      }
-      key += 64;
+      // Block by block while the digits are dense (four in a row in the block just
+      // classified), as in text with numbers; then back to the quick skip.
+      std::uint64_t mask = digitMask64(data + key);
+      do {
+        const std::uint64_t afterMask = digitMask64(data + key + 64);
+        std::uint64_t starts = keyCandidates(mask, afterMask);
+        while (starts != 0) {
+          const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
+          if (k > lastKey) return size;
+          const unsigned char* record = data + k - kKeyOffset;
+          if (typeAndKindPass(record) && CheckRecord(record)) return k - kKeyOffset;
+          starts &= starts - 1;
+        }
+        mask = afterMask;
+        key += 64;
+      } while (key <= limit && (mask & mask >> 1 & mask >> 2 & mask >> 3) != 0);
     }
   }
   for (; key <= lastKey; ++key) {

@@ -57,7 +57,7 @@ std::string inputFileName(int number) {
 
 SalvageRun::SalvageRun()
     : status_(CommonArea), output_(kRecordLength), input_(1), closeOpenFiles_([this] { CloseOpenFiles(); }) {
-  SalvageBuffer.fill(' ');
+  std::memset(SalvageBuffer, ' ', kBufferSize);
 }
 
 int SalvageRun::RunSalvage() {
@@ -114,7 +114,7 @@ void SalvageRun::ReadByteLoop() {
     std::size_t count = 0;
     const std::size_t wanted = std::min<std::size_t>(kReadBlock, kBufferSize - BufferPosition);
     const recfile::FileStatus read =
-        input_.readRecords(reinterpret_cast<char*>(SalvageBuffer.data() + BufferPosition), wanted, count);
+        input_.readRecords(reinterpret_cast<char*>(SalvageBuffer + BufferPosition), wanted, count);
     status_.setStatus(read);
     if (status_.LastFileStatus[0] == '1') return;
     filestatus::FileStatusReport(status_);
@@ -163,7 +163,7 @@ void SalvageRun::ShowProgress() {
 void SalvageRun::CarryOverBuffer() {
   ScanBuffer();
   const std::size_t dropped = kBufferSize - kCarryOverBytes;
-  std::memmove(SalvageBuffer.data(), SalvageBuffer.data() + dropped, kCarryOverBytes);
+  std::memmove(SalvageBuffer, SalvageBuffer + dropped, kCarryOverBytes);
   BufferPosition = kCarryOverBytes;
   nextRecordStart_ -= dropped;
 }
@@ -171,7 +171,7 @@ void SalvageRun::CarryOverBuffer() {
 // Decides every record start whose 828 bytes are now all stored and that no earlier
 // search has decided; the records that pass wait in `found_` for the next scan.
 void SalvageRun::decideRecords() {
-  const unsigned char* data = SalvageBuffer.data();
+  const unsigned char* data = SalvageBuffer;
   const std::size_t stored = BufferPosition;
   if (stored < kRecordLength) return;
   for (std::size_t start = nextRecord(data, stored, nextRecordStart_); start < stored;
@@ -192,7 +192,7 @@ void SalvageRun::ScanBuffer() {
 // status is kept but not tested: a failed write (the output file did not open) loses
 // only that record's copy, and the run goes on.
 void SalvageRun::writeRecord(std::size_t start) {
-  const char* record = reinterpret_cast<const char*>(SalvageBuffer.data() + start);
+  const char* record = reinterpret_cast<const char*>(SalvageBuffer + start);
   recfile::display("0701", {record, kRecordShown});
   status_.setStatus(output_.write(record));
 }

@@ -86,7 +86,11 @@ class SalvageRun {
   std::array<char, 394> CommonArea = filled<394>(' ');   // Quintrel's common area: always blank here
   filestatus::FileStatusFields status_;
 
-  std::array<unsigned char, kBufferSize> SalvageBuffer;
+  // The window. Its storage is placed so that position 1,001, where the bytes read
+  // after each carry-over go, starts a 64-byte line: the reads then copy whole lines.
+  static constexpr std::size_t kLinePad = (64 - kCarryOverBytes % 64) % 64;
+  alignas(64) std::array<unsigned char, kLinePad + kBufferSize> bufferStorage_;
+  unsigned char* const SalvageBuffer = bufferStorage_.data() + kLinePad;
   std::uint64_t BufferPosition = 0;   // bytes stored in SalvageBuffer
   std::uint64_t FileByteCount = 0;
   std::uint64_t TotalByteCount = 0;
