@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "recfile/Clock.h"
+#include "recfile/Modules.h"
 #include "recfile/TextScreen.h"
 
 using recfile::DisplayKind;
@@ -110,4 +116,54 @@ TEST(TimeOfDay, TimeOfDayIsEightDigitsHHMMSShh) {
   EXPECT_LT(hh, 24);
   EXPECT_LT(mm, 60);
   EXPECT_LT(ss, 61);
+}
+
+namespace {
+
+// Runs `body` in a child whose stdout is a terminal (TERM=xterm, 80x24) and returns
+// everything the child wrote to it.
+std::string onTerminal(void (*body)()) {
+  int master = -1;
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 80;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    ::setenv("TERM", "xterm", 1);
+    body();
+    std::_Exit(99);  // body ends the program itself
+  }
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the child has gone
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  out += "\nexit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return out;
+}
+
+}  // namespace
+
+TEST(TextScreen, TerminalRefreshesAtMostAboutThirtyTimesASecond) {
+  const std::string out = onTerminal([] {
+    for (int i = 1; i <= 20000; ++i) {
+      char value[16];
+      std::snprintf(value, sizeof value, "P%05d", i);
+      recfile::display("0201", value, DisplayKind::Progress);
+    }
+    recfile::display("0701", "the last record");
+    recfile::endProgram(5);
+  });
+  // curses sends only what changed: each refresh costs a cursor move and a digit or
+  // more, so 20,000 refreshes would be well over 60,000 bytes.
+  EXPECT_LT(out.size(), 20000u) << "every display reached the terminal";
+  // The last state is on the terminal, and printed again after it is given back.
+  EXPECT_NE(out.find("P20000"), std::string::npos);
+  EXPECT_NE(out.find("the last record"), std::string::npos);
+  EXPECT_NE(out.find("exit 5"), std::string::npos) << out;
 }
