@@ -107,7 +107,7 @@ struct IndexedFile::Impl {
   FileStatus checkContents();
   FileStatus closeAll();
   void closeCursor();
-  FileStatus recordFromCursor(const DBT& key, const DBT& data, char* record);
+  FileStatus recordFromCursor(const DBT& data, char* record);
   FileStatus readPrime(const DBT& primeKey, char* record);
   FileStatus start(int keyNumber, const char* record, std::size_t keyLength);
   FileStatus readNext(char* record);
@@ -271,8 +271,9 @@ FileStatus IndexedFile::Impl::readPrime(const DBT& primeKey, char* record) {
   return status::Success;
 }
 
-FileStatus IndexedFile::Impl::recordFromCursor(const DBT& key, const DBT& data, char* record) {
-  (void)key;
+// The record for an entry of the current key: the entry itself for the prime key,
+// else the prime record its data names.
+FileStatus IndexedFile::Impl::recordFromCursor(const DBT& data, char* record) {
   if (currentKey == 0) {
     if (data.size != recordLength) return status::RecordTooLong;
     std::memcpy(record, data.data, recordLength);
@@ -331,7 +332,7 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   }
   if (rc != 0) return status::PermanentError;
   position = Position::Next;
-  return recordFromCursor(k, d, record);
+  return recordFromCursor(d, record);
 }
 
 // One more than the highest counter stored for `key` in a duplicates key file.
