@@ -219,6 +219,8 @@ int main(int argc, char** argv) {
   LoaderFigure(doc500);
   DenseFigure(WriteDocument(dir, 1), dir);
   MemoryFigure(doc500, dir);
+  fs::remove(doc500);
+  fs::remove(dir / "dense-1.tqw");
   std::printf("(pictures of the dense page: %s)\n", dir.c_str());
   return 0;
 }
