@@ -168,8 +168,10 @@ TEST_F(Drawers, KeywordsAreExact) {
 }
 
 TEST_F(Drawers, TextsAreDecodedFromWindows1252) {
-  DrawPreview({TextRec(100, 100, "Arial", 10000, ' ', 'N', 'N', 'N', "Citt\xE0 \x80 5 perch\xE9 \xE8")});
+  DrawPreview({TextRec(100, 100, "Arial", 10000, ' ', 'N', 'N', 'N', "Citt\xE0 \x80 5 perch\xE9 \xE8"),
+               TextRec(100, 100, "Arial", 10000, ' ', 'N', 'N', 'N', "\x81?")});
   EXPECT_EQ(window.surface.named("Print")[0].text, "Città € 5 perché è");
+  EXPECT_EQ(window.surface.named("Print")[1].text, "\uFFFD?");  // a byte Windows-1252 leaves undefined
   EXPECT_EQ(engine.Righe[1].back(), '\xE8');  // the buffer keeps the bytes as read
 }
 

@@ -1,6 +1,7 @@
 // Draws the sample invoice with the Qt page surface and looks at the pixels.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QImage>
 #include <filesystem>
 
@@ -77,6 +78,31 @@ TEST_F(Render, RightAlignedTextEndsAtItsXAtRatio1) {
     for (int y = Py(image, 720); y < Py(image, 950); ++y)
       if (Dark(image, x, y)) rightmost = std::max(rightmost, x);
   EXPECT_NEAR(rightmost, Px(image, 11200), 3);
+}
+
+TEST(Fonts, MissingWindowsFontsFallBackToMetricCompatibleOnes) {
+  const std::pair<const char*, const char*> fonts[] = {
+      {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+  for (const auto& [asked, got] : fonts) {
+    forms::QtMeasuringLabel label;
+    label.SetFontName(asked);
+    EXPECT_EQ(QFontInfo(label.font()).family().toStdString(), got) << asked;
+  }
+}
+
+TEST(Fonts, MeasuringFollowsSizeAndStyle) {
+  forms::QtMeasuringLabel label;
+  label.SetAutoSize(true);
+  label.SetFontName("Arial");
+  label.SetFontSize(10);
+  label.SetCaption("Totale fattura");
+  const double plain = label.WidthTwips();
+  label.SetFontBold(true);
+  const double bold = label.WidthTwips();
+  label.SetFontSize(20);
+  EXPECT_GT(plain, 1000);
+  EXPECT_GT(bold, plain);
+  EXPECT_NEAR(label.WidthTwips(), 2 * bold, 0.05 * 2 * bold);  // hinting rounds each size
 }
 
 TEST_F(Render, GridIsDrawnUnderThePage) {
