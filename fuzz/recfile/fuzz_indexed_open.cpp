@@ -26,6 +26,15 @@ const std::string& folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-indexed-XXXXXX").string();
     return std::string(::mkdtemp(pattern.data()));
   }();
+  // Registered after `dir` is made, so it runs before `dir` goes.
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
   return dir;
 }
 
