@@ -38,4 +38,9 @@ int shiftStateFromQt(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
+int characterFromQt(int qtKey, int textCharacter) {
+  if (qtKey == Qt::Key_Delete) return 0;
+  return textCharacter;
+}
+
 }  // namespace forms

@@ -21,4 +21,9 @@ int keyCodeFromQt(int qtKey);
 // The shift state (ShiftMask | CtrlMask | AltMask) of Qt's modifiers.
 int shiftStateFromQt(Qt::KeyboardModifiers modifiers);
 
+// The character that a key stroke types, as KeyPress sees it: the first character of the
+// text Qt gives with the key, 0 for none. The Delete key types nothing, as on Windows,
+// although Qt gives it the text DEL (127).
+int characterFromQt(int qtKey, int textCharacter);
+
 }  // namespace forms

@@ -163,7 +163,7 @@ bool Window::handleQtKey(QObject* receiver, QKeyEvent* event) {
   if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
   const int code = keyCodeFromQt(event->key());
   const QString text = event->text();
-  const int character = text.isEmpty() ? 0 : text.at(0).unicode();
+  const int character = characterFromQt(event->key(), text.isEmpty() ? 0 : text.at(0).unicode());
   const bool native = keyStrokeOn(focusedControl(), code, shiftStateFromQt(event->modifiers()), character);
   return !native;  // consumed unless the focused widget is still to handle the key itself
 }

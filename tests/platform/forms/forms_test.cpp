@@ -6,6 +6,7 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -144,6 +145,33 @@ TEST_F(FormsTest, RealKeyEventsTakeTheSamePath) {
                                              forms::vk::Next * 10 + forms::CtrlMask}));
 }
 
+TEST_F(FormsTest, KeysTypeTheCharactersWindowsTypes) {
+  const struct {
+    int qtKey;
+    int text;
+    int character;
+  } cases[] = {
+      {Qt::Key_A, 'a', 'a'},        {Qt::Key_7, '7', '7'},           {Qt::Key_Return, 13, 13},
+      {Qt::Key_Enter, 13, 13},      {Qt::Key_Backspace, 8, 8},       {Qt::Key_Escape, 27, 27},
+      {Qt::Key_Delete, 127, 0},     {Qt::Key_PageDown, 0, 0},        {Qt::Key_F3, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(forms::characterFromQt(c.qtKey, c.text), c.character) << std::hex << c.qtKey;
+  }
+  // A real Delete (Qt gives it the text DEL) reaches the handlers as a key-down only: no
+  // KeyPress, nothing put into the box.
+  TestForm form;
+  form.setKeyPreview(true);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("12");
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+  QCoreApplication::sendEvent(form.widget()->windowHandle(), &del);
+  EXPECT_EQ(form.keyDowns, std::vector<int>{forms::vk::Delete * 10});
+  EXPECT_TRUE(form.pressed.empty());
+  EXPECT_EQ(form.box.text(), "12");
+}
+
 TEST_F(FormsTest, ValuesSetInCodeRaiseTheirEventsAsTheUserDoes) {
   TestForm form;
   int changes = 0, clicks = 0, updowns = 0;
@@ -176,6 +204,22 @@ TEST_F(FormsTest, ValuesSetInCodeRaiseTheirEventsAsTheUserDoes) {
   form.bar.userEndDrag();
   EXPECT_EQ(scrolls, 2);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(FormsTest, AFrameHidesWhatLiesBehindIt) {
+  forms::Window form("FrameForm");
+  form.setClientSize(3000, 3000);
+  forms::StatusBar behind(form, form.widget(), "Behind");
+  behind.move(0, 0, 3000, 3000);
+  QPalette red = behind.widget()->palette();
+  red.setColor(QPalette::Window, Qt::red);
+  behind.widget()->setPalette(red);
+  behind.widget()->setAutoFillBackground(true);
+  forms::Frame frame(form, form.widget(), "Frame");
+  frame.move(0, 0, 3000, 3000);
+  form.Show();
+  const QImage shot = form.widget()->grab().toImage();
+  EXPECT_NE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::red));
 }
 
 TEST_F(FormsTest, DisabledOrHiddenControlsTakeNoUserInput) {
