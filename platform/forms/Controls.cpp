@@ -370,6 +370,8 @@ Frame::Frame(Window& window, QWidget* container, const std::string& name)
     : Control(window, container, name, new QFrame) {
   auto* f = static_cast<QFrame*>(widget());
   f->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  // A frame is opaque: controls of its container that lie behind it do not show through.
+  f->setAutoFillBackground(true);
 }
 
 StatusBar::StatusBar(Window& window, QWidget* container, const std::string& name)

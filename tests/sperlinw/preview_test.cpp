@@ -129,6 +129,7 @@ TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
   EXPECT_EQ(disp().BOXPAGNUM.text(), "003");
   disp().typeText("\r");
   EXPECT_EQ(engine().PagCorrente, 3);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "3");
 }
 
 TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
