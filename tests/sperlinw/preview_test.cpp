@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 #include "Fixture.h"
 #include "Keys.h"
 
@@ -91,6 +93,23 @@ TEST_F(SperlinwTest, PageKeysMoveAndRedrawOnlyWhenTheyAct) {
   EXPECT_EQ(engine().PagCorrente, 2);
   disp().keyStroke(Prior, forms::CtrlMask);
   EXPECT_EQ(engine().PagCorrente, 1);
+}
+
+TEST_F(SperlinwTest, OnAOnePageDocumentOnlyFirstAndLastReadAgain) {
+  Start(1);
+  const struct {
+    int key;
+    int shift;
+    long loads;  // PgUp and PgDn do nothing at all; first and last page always act
+  } cases[] = {{Prior, 0, 0}, {Next, 0, 0}, {Prior, forms::CtrlMask, 1}, {Next, forms::CtrlMask, 1}};
+  for (const auto& c : cases) {
+    const long before = engine().loaderStats().loads;
+    disp().keyStroke(c.key, c.shift);
+    EXPECT_EQ(engine().loaderStats().loads - before, c.loads) << c.key << "/" << c.shift;
+    EXPECT_EQ(engine().PagCorrente, 1);
+    EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+    EXPECT_EQ(disp().BOXPAGMAX.text(), "1");
+  }
 }
 
 TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
@@ -291,6 +310,28 @@ TEST_F(SperlinwTest, EscEndsTheProgramAfterUnhookingTheWheel) {
   EXPECT_FALSE(disp().visible());
   sperlinw::scrollmouse::UnhookWheel();  // a second unhook does nothing
   EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
+}
+
+TEST_F(SperlinwTest, EveryWayOfClosingThePreviewEndsTheProgramUnhooked) {
+  const struct {
+    const char* way;
+    std::function<void(sperlinw::FormDisp&)> close;
+  } cases[] = {
+      {"Esc", [](sperlinw::FormDisp& d) { d.keyStroke(Escape); }},
+      {"exit button", [](sperlinw::FormDisp& d) { d.BUTTEXIT.userClick(); }},
+      {"close command", [](sperlinw::FormDisp& d) { d.userClose(); }},
+  };
+  for (const auto& c : cases) {
+    forms::resetProgramEnded();
+    ends = 0;
+    Start(1);
+    ASSERT_TRUE(sperlinw::scrollmouse::Hooked());
+    c.close(disp());
+    EXPECT_EQ(ends, 1) << c.way;
+    EXPECT_FALSE(sperlinw::scrollmouse::Hooked()) << c.way;
+    EXPECT_FALSE(disp().visible()) << c.way;
+    program.reset();
+  }
 }
 
 TEST_F(SperlinwTest, F3OpensThePrinterDialogAndDisablesThePreview) {

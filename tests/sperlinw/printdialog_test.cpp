@@ -118,6 +118,26 @@ TEST_F(PrintDialogTest, PrintsEachCopyAsAJobInRowOrderOnTheRowsPrinter) {
   EXPECT_EQ(d.BOXDALPAG.text(), "2");
 }
 
+TEST_F(PrintDialogTest, EachCopyHoldsTheWholeRangeAndNothingElse) {
+  printerList = Printers({"A"});
+  const struct {
+    const char* from;
+    const char* to;
+    const char* job;
+  } cases[] = {{"2", "2", "A:2"}, {"1", "3", "A:123"}, {"3", "3", "A:3"}, {" 2 ", "2.5", "A:2"}};
+  Open();
+  for (const auto& c : cases) {
+    printer.jobs.clear();
+    disp().BUTTPRNT.userClick();
+    dialog().PRTCOPY[0]->setText("2");
+    dialog().BOXDALPAG.setText(c.from);
+    dialog().BOXALLPAG.setText(c.to);
+    dialog().BUTTPRNT.userClick();
+    EXPECT_EQ(printer.jobs, (std::vector<std::string>{c.job, c.job})) << c.from << "-" << c.to;
+    EXPECT_TRUE(boxes.empty());
+  }
+}
+
 TEST_F(PrintDialogTest, TheLastPrinterOfTheNameBecomesCurrentAndAMissingOneChangesNothing) {
   printerList = Printers({"A", "B"});
   Open();
