@@ -55,9 +55,6 @@ class SalvageRun {
   // they are still open. Statuses are neither tested nor reported.
   void CloseOpenFiles();
 
-  std::uint64_t bufferPosition() const { return BufferPosition; }
-  std::uint64_t totalByteCount() const { return TotalByteCount; }
-
  private:
   void SetOutputName();
   void OpenOutputFile();

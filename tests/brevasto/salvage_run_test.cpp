@@ -354,17 +354,40 @@ TEST_F(SalvageRunTest, TheOutputFileIsReplacedOnEachRun) {
   EXPECT_EQ(outputRecords().size(), 1u);
 }
 
-// The output file cannot be created (a folder stands in its place): the open is
-// reported through vardelum with eight parameters, its result becomes the return code,
-// and the run goes on, showing the records whose writes fail.
-TEST_F(SalvageRunTest, OutputThatCannotBeOpenedIsReportedThroughVardelum) {
-  fs::create_directory(folder_ / "ARGTELEN.SEQ");
+// The output file cannot be created: the open is reported through vardelum with eight
+// parameters, its result becomes the return code, and the run goes on, showing the
+// records whose writes fail.
+enum class Unwritable { FolderInPlaceOfTheFile, NoOutputFolder, ReadOnlyFolder };
+
+std::string unwritableName(const ::testing::TestParamInfo<Unwritable>& info) {
+  static const char* const names[] = {"FolderInPlaceOfTheFile", "NoOutputFolder", "ReadOnlyFolder"};
+  return names[static_cast<int>(info.param)];
+}
+
+class OutputThatCannotBeOpened : public SalvageRunTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(OutputThatCannotBeOpened, IsReportedThroughVardelum) {
   Bytes stream = noise(2000, 10);
   plant(stream, 500, 100);
-  writeOneFile(stream);
+  std::size_t recordsShown = 1;
+  switch (GetParam()) {
+    case Unwritable::FolderInPlaceOfTheFile:
+      fs::create_directory(folder_ / "ARGTELEN.SEQ");
+      writeOneFile(stream);
+      break;
+    case Unwritable::NoOutputFolder:   // and so no input either
+      fs::remove(folder_);
+      recordsShown = 0;
+      break;
+    case Unwritable::ReadOnlyFolder:
+      if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+      writeOneFile(stream);
+      fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+      break;
+  }
 
   EXPECT_EQ(run(), 37);
-  EXPECT_EQ(shown("0701").size(), 1u);
+  EXPECT_EQ(shown("0701").size(), recordsShown);
   const std::string log = moduleLog();
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;   // the open only; the close calls nothing
   EXPECT_NE(log.find("vardelum call=1 CommonArea(394)=[] StatusOperation(2)=[OP] ProgramTag(8)=[BREVASTO] "
@@ -373,6 +396,11 @@ TEST_F(SalvageRunTest, OutputThatCannotBeOpenedIsReportedThroughVardelum) {
       << log;
   EXPECT_NE(log.find("StatusKey(1)=[3] StatusDetail(3)=[000] result=37"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputThatCannotBeOpened,
+                         ::testing::Values(Unwritable::FolderInPlaceOfTheFile, Unwritable::NoOutputFolder,
+                                           Unwritable::ReadOnlyFolder),
+                         unwritableName);
 
 TEST(ProgressFigure, GigabytesWithSixDecimals) {
   const struct {
