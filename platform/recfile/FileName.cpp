@@ -15,11 +15,8 @@ FileStatus linuxPath(std::string_view nameField, std::string& path) {
   return status::Success;
 }
 
-FileStatus openErrorStatus(int error) {
+FileStatus createErrorStatus(int error) {
   switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return status::FileNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -27,6 +24,11 @@ FileStatus openErrorStatus(int error) {
     default:
       return status::PermanentError;
   }
+}
+
+FileStatus openErrorStatus(int error) {
+  if (error == ENOENT || error == ENOTDIR) return status::FileNotFound;
+  return createErrorStatus(error);
 }
 
 }  // namespace recfile::detail

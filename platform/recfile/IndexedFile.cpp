@@ -186,7 +186,7 @@ FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
   const int rc = db->open(db, nullptr, file.c_str(), nullptr, DB_BTREE, flags, 0666);
   if (rc != 0) {
     db->close(db, 0);
-    return dbErrorStatus(rc);
+    return wanted == Mode::Output ? detail::createErrorStatus(rc) : dbErrorStatus(rc);
   }
   dbs.push_back(db);
   return status::Success;

@@ -70,7 +70,7 @@ FileStatus SequentialFile::openOutput(std::string_view name) {
   if (isOpen()) return status::AlreadyOpen;
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) return detail::openErrorStatus(errno);
+  if (fd_ < 0) return detail::createErrorStatus(errno);
   if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
   next_ = end_ = nullptr;
   pending_ = 0;

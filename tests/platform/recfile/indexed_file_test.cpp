@@ -207,6 +207,36 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
   EXPECT_EQ(openDescriptors(), openFiles);  // a failed open leaves no key file open
 }
 
+// The open statuses GnuCOBOL gives: "35" only when a file that must exist is missing.
+TEST(IndexedFile, OpenStatuses) {
+  struct Case {
+    const char* what;
+    std::function<FileStatus(IndexedFile&, const TempFolder&)> open;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"input of a missing file", [](IndexedFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
+      {"input-output of a missing file",
+       [](IndexedFile& f, const TempFolder& d) { return f.openInputOutput(d.file("none")); }, "35"},
+      {"input-output in a missing folder",
+       [](IndexedFile& f, const TempFolder& d) { return f.openInputOutput(d.file("no/such/ix")); }, "35"},
+      {"output in a missing folder",
+       [](IndexedFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/ix")); }, "30"},
+      {"output below a file",
+       [](IndexedFile& f, const TempFolder& d) {
+         recfile_test::writeAll(d.file("plain"), "abc");
+         return f.openOutput(d.file("plain/ix"));
+       },
+       "30"},
+  };
+  for (const auto& c : cases) {
+    TempFolder dir;
+    IndexedFile f = makeFile();
+    EXPECT_EQ(c.open(f, dir).text(), c.expected) << c.what;
+    EXPECT_FALSE(f.isOpen()) << c.what;
+  }
+}
+
 TEST(IndexedFile, RecordsOfAnotherLength) {
   TempFolder dir;
   fill(dir.file("ix.dat"), kRecords);

@@ -133,8 +133,15 @@ struct StatusCase {
 TEST(SequentialFile, StatusesOfWrongUse) {
   const std::vector<StatusCase> cases = {
       {"open input of a missing file", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
+      // "35" is for opens of a file that must exist; an output open that cannot create its file is "30".
       {"open output in a missing folder",
-       [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "35"},
+       [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "30"},
+      {"open output below a file",
+       [](SequentialFile& f, const TempFolder& d) {
+         recfile_test::writeAll(d.file("plain"), "abc");
+         return f.openOutput(d.file("plain/x"));
+       },
+       "30"},
       {"open input of a folder", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.path().string()); }, "30"},
       {"open output on a folder", [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.path().string()); }, "30"},
       {"blank name", [](SequentialFile& f, const TempFolder&) { return f.openInput(std::string(265, ' ')); }, "31"},
