@@ -132,7 +132,8 @@ class Engine {
   // A decimal number with blanks before or after it ("  12", "7  ", "-3.5"); none when
   // blank or not a number.
   static std::optional<double> ToNumber(std::string_view text);
-  // A whole number that fits 16 bits, blanks around it allowed.
+  // A number (as ToNumber) rounded to a whole one, a half to the even neighbour, that
+  // fits 16 bits.
   static std::optional<std::int16_t> ToInt16(std::string_view text);
   // Nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
   static int RoundHalfEven(double value);

@@ -18,10 +18,6 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool notBefore(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
-}
-
 // Scans the file line by line. A line ends at CR LF or at a CR alone; a LF alone is
 // part of the line. Only the first six characters of a line decide what it is.
 class Scanner {
@@ -124,9 +120,22 @@ bool PageIndex::Matches(const struct stat& st, const std::string& path) const {
   if (size_ < 0 || path != path_ || st.st_dev != dev_ || st.st_ino != ino_ || st.st_size != size_ ||
       !sameTime(st.st_mtim, mtime_) || !sameTime(st.st_ctim, ctime_))
     return false;
-  // File times advance in clock ticks: a file changed in the tick in which it was read
-  // may change again without a new time. Such a parse is not trusted.
-  return !notBefore(mtime_, readStart_) && !notBefore(ctime_, readStart_);
+  return Settled(mtime_, ctime_, readStart_);
+}
+
+bool PageIndex::Settled(const struct timespec& mtime, const struct timespec& ctime,
+                        const struct timespec& readStart) {
+  // File times are cut to the file system's step: a clock tick, or ten milliseconds
+  // (exFAT), whole seconds, two seconds (FAT). A change made later within the step of
+  // the last change keeps the times, so a parse is trusted only when it began after that
+  // step. The step is guessed from the times themselves: the largest power of ten of
+  // nanoseconds that divides both (whole seconds count as two).
+  constexpr long long kSecond = 1000000000LL;
+  long long step = 1;
+  while (step < kSecond && mtime.tv_nsec % (step * 10) == 0 && ctime.tv_nsec % (step * 10) == 0) step *= 10;
+  if (step == kSecond) step = 2 * kSecond;
+  const auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * kSecond + t.tv_nsec; };
+  return ns(readStart) >= ns(mtime) + step && ns(readStart) >= ns(ctime) + step;
 }
 
 bool PageIndex::Build(int fd, const struct stat& st, const std::string& path) {

@@ -32,6 +32,10 @@ class PageIndex {
   bool Build(int fd, const struct stat& st, const std::string& path);
   // The file at path, open as fd with status st, is the one indexed, unchanged since.
   bool Matches(const struct stat& st, const std::string& path) const;
+  // A parse begun at readStart (coarse real-time clock) of a file with these times can
+  // be trusted until the times change: no later change can keep them.
+  static bool Settled(const struct timespec& mtime, const struct timespec& ctime,
+                      const struct timespec& readStart);
 
   // Lines read: the whole file, or up to and including the line where reading stops.
   std::uint32_t lineCount = 0;

@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <iterator>
+#include <random>
 #include <thread>
 
 #include "EngineFixture.h"
+#include "PageIndex.h"
 
 namespace enginetest {
 namespace {
@@ -46,6 +50,7 @@ const LoadCase kLoadCases[] = {
     {"BlanksBeforeNumber", "PAG  3\r\nx\r\n", 3, {"x"}, 3, 3},
     {"ZeroFilledNumber", "PAG003\r\nx\r\n", 3, {"x"}, 3, 3},
     {"BlanksAfterNumber", "PAG3  \r\nx\r\n", 3, {"x"}, 3, 3},
+    {"DecimalPageNumberIsRounded", "PAG2.0\r\nx\r\nPAG2,5\r\ny\r\nPAG1.5\r\nz\r\n", 2, {"x", "y", "z"}, 2, 2},
     {"RestOfSeparatorIgnored", "PAG002 Riepilogo\r\nx\r\n", 2, {"x"}, 2, 2},
     // a separator whose number is no number ends the loading; that line stays; no step 6
     {"BadSeparatorEndsLoading", "A\r\nPAGINA\r\nB\r\nPAG009\r\n", 1, {"A", "PAGINA"}, 1, 1},
@@ -162,6 +167,34 @@ TEST_F(EngineFixture, RewritesWithinOneClockTickAreSeen) {
   }
 }
 
+struct SettledCase {
+  const char* name;
+  timespec mtime, ctime, readStart;
+  bool settled;
+};
+
+class Settled : public ::testing::TestWithParam<SettledCase> {};
+
+TEST_P(Settled, AParseIsReusedOnlyWhenNoLaterChangeCanKeepTheTimes) {
+  const SettledCase& c = GetParam();
+  EXPECT_EQ(engine::PageIndex::Settled(c.mtime, c.ctime, c.readStart), c.settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loader, Settled,
+    ::testing::Values(SettledCase{"ChangedInAnEarlierTick", {100, 5000}, {100, 5000}, {100, 9000000}, true},
+                      SettledCase{"ChangedInTheTickOfTheRead", {100, 9000000}, {100, 9000000}, {100, 9000000}, false},
+                      SettledCase{"StatusChangedInTheTickOfTheRead", {99, 1}, {100, 9000000}, {100, 9000000}, false},
+                      // whole seconds: the same second, or the next on a file system of two-second steps
+                      SettledCase{"WholeSecondsSameSecond", {100, 0}, {100, 0}, {100, 700000000}, false},
+                      SettledCase{"WholeSecondsNextSecond", {100, 0}, {100, 0}, {101, 500000000}, false},
+                      SettledCase{"WholeSecondsTwoSecondsOlder", {100, 0}, {100, 0}, {102, 0}, true},
+                      SettledCase{"WholeSecondsStatusChangedLater", {90, 0}, {101, 0}, {102, 0}, false},
+                      // ten-millisecond steps
+                      SettledCase{"HundredthsSameStep", {100, 10000000}, {100, 10000000}, {100, 15000000}, false},
+                      SettledCase{"HundredthsNextStep", {100, 10000000}, {100, 10000000}, {100, 20000000}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EngineFixture, PipeInPlaceOfTheFileGivesEmptyPage) {
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
   Load(1);
@@ -176,6 +209,91 @@ TEST_F(EngineFixture, FolderInPlaceOfFileGivesEmptyPage) {
   EXPECT_EQ(engine.Righe[1], " ");
   EXPECT_EQ(engine.NumPagine, 1);
   EXPECT_EQ(engine.PagCorrente, 2);
+}
+
+// The loader as a plain line-by-line read of the whole file, for comparison.
+struct Reference {
+  std::array<std::string, engine::Engine::kSlots> righe;
+  int numPagine = 1, pagCorrente = 0, pagLetta = 1;
+};
+
+Reference ReadLineByLine(const std::string& bytes, int pagCorrente) {
+  Reference r;
+  r.pagCorrente = pagCorrente;
+  for (int i = 1; i < engine::Engine::kSlots; ++i) r.righe[i] = " ";
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      if (k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
+    } else {
+      line.push_back(bytes[k]);
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line);
+  int i = 1;
+  for (const std::string& l : lines) {
+    if (i == engine::Engine::kSlots) return r;  // no slot 1000: loading ends
+    r.righe[i] = l;
+    if (l.compare(0, 3, "PAG") == 0) {
+      const auto v = engine::Engine::ToNumber(engine::Engine::Field(l, 4, 3));
+      if (!v) return r;  // loading ends; the line stays
+      r.pagLetta = engine::Engine::RoundHalfEven(*v);
+      if (r.pagLetta > r.numPagine) r.numPagine = r.pagLetta;
+    } else if (r.pagLetta == pagCorrente) {
+      ++i;
+    } else {
+      r.righe[i] = " ";
+    }
+  }
+  if (r.pagCorrente > r.numPagine) r.pagCorrente = 1;
+  return r;
+}
+
+// Files made of separators (good, bad, zero, negative, decimal), records, other and
+// empty lines, every kind of line end; some with pages of about 999 lines.
+std::string RandomFile(unsigned seed) {
+  std::mt19937 rng(seed);
+  const char* separators[] = {"PAG001", "PAG  2", "PAG3  ", "PAG004 fine", "PAG000", "PAG-01", "PAGxx",
+                              "PAG",    "PAG2.0", "PAG1,5", "PAG 5",       "pag002", "Pag3",   "PAG +3"};
+  const char* others[] = {"", "TEXT        100  100Arial", "LINE          1    2    3    4  1000", "x", "PA",
+                          "FILE      Titolo"};
+  const char* ends[] = {"\r\n", "\r", "\n", "\r\n", "\r\n"};
+  const bool big = seed % 4 == 0;
+  std::string out;
+  const int count = big ? 2000 + static_cast<int>(rng() % 100) : static_cast<int>(rng() % 40);
+  for (int n = 0; n < count; ++n) {
+    const bool separator = big ? rng() % 997 == 0 : rng() % 5 == 0;
+    std::string l = separator ? separators[rng() % std::size(separators)] : others[rng() % std::size(others)];
+    if (!separator && !l.empty()) l += std::to_string(n);
+    out += l;
+    if (n + 1 < count || rng() % 2 == 0) out += ends[rng() % std::size(ends)];
+  }
+  return out;
+}
+
+TEST_F(EngineFixture, EveryCallGivesTheResultOfReadingTheWholeFile) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    const std::string bytes = RandomFile(seed);
+    Write(bytes);
+    if (seed % 2 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the parse be reused
+    for (int page : {1, 3, 2, 0, 7, 5, 1}) {
+      engine.PagCorrente = static_cast<std::int16_t>(page);
+      engine.LoadFile();
+      const Reference want = ReadLineByLine(bytes, page);
+      ASSERT_EQ(engine.NumPagine, want.numPagine) << "seed " << seed << " page " << page;
+      ASSERT_EQ(engine.PagCorrente, want.pagCorrente) << "seed " << seed << " page " << page;
+      ASSERT_EQ(engine.PagLetta, want.pagLetta) << "seed " << seed << " page " << page;
+      for (int i = 1; i < engine::Engine::kSlots; ++i)
+        ASSERT_EQ(engine.Righe[i], want.righe[i]) << "seed " << seed << " page " << page << " slot " << i;
+    }
+  }
+  EXPECT_LT(engine.loaderStats().parses, engine.loaderStats().loads);
 }
 
 TEST_F(EngineFixture, PagLettaIsThePageOfTheLastSeparatorRead) {
