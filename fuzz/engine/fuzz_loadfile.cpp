@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Engine.h"
@@ -14,7 +15,10 @@
 namespace {
 
 std::string FilePath() {
-  static const std::string path = "/tmp/fuzz_loadfile-" + std::to_string(getpid()) + ".tqw";
+  static const std::string path = [] {
+    std::atexit([] { std::remove(("/tmp/fuzz_loadfile-" + std::to_string(getpid()) + ".tqw").c_str()); });
+    return "/tmp/fuzz_loadfile-" + std::to_string(getpid()) + ".tqw";
+  }();
   return path;
 }
 
