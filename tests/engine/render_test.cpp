@@ -3,6 +3,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <cstdio>
 #include <filesystem>
 
 #include "Engine.h"
@@ -111,5 +112,60 @@ TEST_F(Render, GridIsDrawnUnderThePage) {
   // a thick grid line at x = 1000 runs the whole height
   for (int y : {5, 400, 900}) EXPECT_TRUE(Dark(image, Px(image, 1000), y)) << y;
 }
+
+struct GridPenCase {
+  const char* zoom;
+  int thin, middle, thick;  // pixels across a grid line of 1000, 3000 and 6000
+};
+
+class GridPens : public ::testing::TestWithParam<GridPenCase> {
+ protected:
+  void SetUp() override {
+    file = fs::temp_directory_path() / ("grid-pens-" + std::to_string(::getpid()) + ".tqw");
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  void TearDown() override { fs::remove(file); }
+  fs::path file;
+};
+
+// Dark pixels in one row across the vertical line nearest to x (pixels).
+int Across(const QImage& image, double x, int y) {
+  int at = -1;
+  for (int d : {0, -1, 1, -2, 2})
+    if (at < 0 && Dark(image, static_cast<int>(x) + d, y)) at = static_cast<int>(x) + d;
+  if (at < 0) return 0;
+  int left = at, right = at;
+  while (left > 0 && Dark(image, left - 1, y)) --left;
+  while (right + 1 < image.width() && Dark(image, right + 1, y)) ++right;
+  return right - left + 1;
+}
+
+TEST_P(GridPens, ThinMiddleAndThickLines) {
+  QtWindow window;
+  window.file = file.string();
+  window.grid = "S";
+  window.zoom = GetParam().zoom;
+  engine::RecordingPrinter printer;
+  engine::Engine engine{window, printer};
+  engine.CalcRatio();
+  engine.PagCorrente = 1;
+  engine.LoadFile();
+  bool flag = false;
+  engine.StampaDoc(flag);
+  const QImage image = window.surface.image();
+  const double sx = image.width() / 11900.0;
+  const int y = static_cast<int>(5050 * image.height() / 16837.0);  // between two horizontal lines
+  EXPECT_EQ(Across(image, 2100 * sx, y), GetParam().thin);
+  EXPECT_EQ(Across(image, 2500 * sx, y), GetParam().middle);
+  EXPECT_EQ(Across(image, 3000 * sx, y), GetParam().thick);
+  EXPECT_FALSE(Dark(image, static_cast<int>(2350 * sx), y));  // between two thin lines
+}
+
+// pens: Ratio x width / 2000 pixels, a half to the even neighbour, at least 1
+INSTANTIATE_TEST_SUITE_P(Render, GridPens,
+                         ::testing::Values(GridPenCase{"100", 1, 1, 2}, GridPenCase{"120", 1, 2, 3},
+                                           GridPenCase{"150", 1, 2, 4}));
 
 }  // namespace
