@@ -15,26 +15,16 @@
 
 #include "Fixture.h"
 #include "Keys.h"
+#include "PdfReadback.h"
 
 namespace sperlinw_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
-
-fs::path PdfFolder(const std::string& queue) {
-  const char* env = std::getenv("QUINTREL_PDF_DIR");
-  return fs::path(env != nullptr ? env : "/tmp/quintrel-pdf") / queue;
-}
+using pdfreadback::Pages;
+using pdfreadback::PdfFolder;
+using pdfreadback::Shell;
 
 // Job number -> complete PDF of this process's jobs in a queue's folder ("quintrel-<pid>-<n>").
 std::map<int, fs::path> JobPdfs(const std::string& queue) {
@@ -44,19 +34,13 @@ std::map<int, fs::path> JobPdfs(const std::string& queue) {
   for (const auto& entry : fs::directory_iterator(PdfFolder(queue), ec)) {
     std::smatch m;
     const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, m, name) &&
-        Shell("pdfinfo '" + entry.path().string() + "' 2>/dev/null").find("Pages:") != std::string::npos) {
+    if (std::regex_match(file, m, name) && pdfreadback::IsCompletePdf(entry.path())) {
       found[std::stoi(m[1])] = entry.path();
     }
   }
   return found;
 }
 
-int Pages(const fs::path& pdf) {
-  const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 
 // The left edge, in points, of the first word "Pagina" of the PDF.
 double PaginaLeft(const fs::path& pdf) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Engine.h"
+#include "PdfReadback.h"
 #include "PrinterTarget.h"
 #include "Printers.h"
 #include "QtTestWindow.h"
@@ -19,15 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new enginetest::QtApp);
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
+using pdfreadback::Pages;
+using pdfreadback::PdfFolder;
+using pdfreadback::Shell;
 
 std::string UniqueTitle(const std::string& what) {
   return "engine-" + what + "-" + std::to_string(getpid()) + "-" +
@@ -36,16 +31,13 @@ std::string UniqueTitle(const std::string& what) {
 
 // The PDF that cups-pdf wrote for the job title, once it is complete.
 fs::path WaitForPdf(const std::string& queue, const std::string& title) {
-  const char* env = std::getenv("QUINTREL_PDF_DIR");
-  const fs::path folder = fs::path(env != nullptr ? env : "/tmp/quintrel-pdf") / queue;
+  const fs::path folder = PdfFolder(queue);
   for (int i = 0; i < 600; ++i) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
       const std::string name = entry.path().filename().string();
       if (name.find(title) != std::string::npos && name.ends_with(".pdf")) {
-        // complete once pdfinfo can read it
-        if (Shell("pdfinfo '" + entry.path().string() + "' 2>/dev/null").find("Pages:") != std::string::npos)
-          return entry.path();
+        if (pdfreadback::IsCompletePdf(entry.path())) return entry.path();
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -53,11 +45,6 @@ fs::path WaitForPdf(const std::string& queue, const std::string& title) {
   return {};
 }
 
-int Pages(const fs::path& pdf) {
-  const std::string info = Shell("pdfinfo '" + pdf.string() + "'");
-  const size_t at = info.find("Pages:");
-  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 
 class PrinterTargetTest : public ::testing::Test {
  protected:

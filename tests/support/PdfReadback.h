@@ -1,0 +1,41 @@
+#pragma once
+// Reading back what the cups-pdf test queues wrote (scripts/cups start): the queue's
+// folder, whether a PDF is complete, its page count, and the output of a command.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace pdfreadback {
+
+// Standard output of a shell command (the commands here are pdfinfo and pdftotext).
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
+  return out;
+}
+
+// The folder where cups-pdf writes a queue's jobs.
+inline std::filesystem::path PdfFolder(const std::string& queue) {
+  const char* env = std::getenv("QUINTREL_PDF_DIR");
+  return std::filesystem::path(env != nullptr ? env : "/tmp/quintrel-pdf") / queue;
+}
+
+// cups-pdf writes a job's file while it converts it: complete once pdfinfo can read it.
+inline bool IsCompletePdf(const std::filesystem::path& pdf) {
+  return Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null").find("Pages:") != std::string::npos;
+}
+
+// Page count of a PDF, -1 when it cannot be read.
+inline int Pages(const std::filesystem::path& pdf) {
+  const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+  const size_t at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+}  // namespace pdfreadback
