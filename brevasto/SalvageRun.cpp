@@ -170,9 +170,12 @@ void SalvageRun::CarryOverBuffer() {
 
 // Decides every record start whose 828 bytes are now all stored and that no earlier
 // search has decided; the records that pass wait in `found_` for the next scan.
+// A scan looks at keys up to position 4,999,176 of the window, so a record that ends on
+// the window's last byte is not decided by the carry-over's scan: it moves to the front
+// with the bytes kept and the scan after them writes it.
 void SalvageRun::decideRecords() {
   const unsigned char* data = SalvageBuffer;
-  const std::size_t stored = BufferPosition;
+  const std::size_t stored = std::min<std::size_t>(BufferPosition, kBufferSize - 1);
   if (stored < kRecordLength) return;
   for (std::size_t start = nextRecord(data, stored, nextRecordStart_); start < stored;
        start = nextRecord(data, stored, start + 1)) {

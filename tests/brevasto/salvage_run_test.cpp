@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,47 @@ TEST_F(SalvageRunTest, WindowFullOnTheLastByteOfAFile) {
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(outputRecords(), expected);
 }
+
+// Which scan writes a record near the end of the full window: the carry-over's scan looks
+// at keys up to position 4,999,176, so a record that ends on the window's last byte, or
+// after it, is written by the scan after the carry-over, among the bytes kept; it is
+// shown after the next progress display (buffer position 100,000 again).
+struct CarryCase {
+  std::size_t start;        // stream offset of the record
+  bool byCarryOverScan;
+};
+
+void PrintTo(const CarryCase& c, std::ostream* os) { *os << "record at " << c.start; }
+
+class RecordAtTheCarryOver : public SalvageRunTest, public ::testing::WithParamInterface<CarryCase> {};
+
+TEST_P(RecordAtTheCarryOver, IsWrittenByTheScanThatReachesIt) {
+  const CarryCase c = GetParam();
+  Bytes stream = noise(kWindow + 150000, 11);
+  plant(stream, c.start, 110);
+  writeOneFile(stream);
+  run();
+  ASSERT_EQ(outputRecords(), expectedRecords(stream));
+  ASSERT_EQ(outputRecords().size(), 1u);
+  // The display of the record, and the first progress display after the carry-over.
+  std::ptrdiff_t record = -1, progressAfterCarry = -1;
+  int hundredThousands = 0;
+  const auto& displays = screen_->displays();
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    if (displays[i].position == "0701") record = static_cast<std::ptrdiff_t>(i);
+    if (displays[i].position == "0201" && displays[i].field == "000000100000" && ++hundredThousands == 2)
+      progressAfterCarry = static_cast<std::ptrdiff_t>(i);
+  }
+  ASSERT_GE(record, 0);
+  ASSERT_GE(progressAfterCarry, 0);
+  EXPECT_EQ(record < progressAfterCarry, c.byCarryOverScan) << "record at " << c.start;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, RecordAtTheCarryOver,
+                         ::testing::Values(CarryCase{kWindow - 3000, true},
+                                           CarryCase{kWindow - kRecordLength - 1, true},   // key at 4,999,176
+                                           CarryCase{kWindow - kRecordLength, false},      // key at 4,999,177
+                                           CarryCase{kWindow - 500, false}));
 
 // Progress at every 100,000th buffer position, with the counters as they stood there;
 // after a carry-over the position goes on from 1000, so the next comes 99,000 bytes on.
