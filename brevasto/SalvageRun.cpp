@@ -79,7 +79,14 @@ void SalvageRun::OpenOutputFile() {
 
 void SalvageRun::CloseOutputFile() {
   filestatus::BuildFileText(status_, kFileTag, view(OutputFileName));
+  const bool wasOpen = output_.isOpen();
   status_.setStatus(output_.close());
+  // The close writes out the last records still buffered; when that fails they are lost
+  // just as by a failed write, so it is reported as one.
+  if (wasOpen && status_.LastFileStatus[0] != '0') {
+    ReportWriteFailure();
+    return;
+  }
   filestatus::ReportCloseStatus(status_);
 }
 
@@ -191,13 +198,22 @@ void SalvageRun::ScanBuffer() {
   foundCount_ = 0;
 }
 
-// Shows the record's first 480 bytes at "0701", then writes its 828 bytes. The write's
-// status is kept but not tested: a failed write (the output file did not open) loses
-// only that record's copy, and the run goes on.
+// Shows the record's first 480 bytes at "0701", then writes its 828 bytes. When the output
+// file did not open, its open was reported and the writes fail quietly. A write that fails
+// on an open file (a full disk, say) loses records: the first such failure is reported,
+// so the return code tells the salvage is incomplete; the run goes on.
 void SalvageRun::writeRecord(std::size_t start) {
   const char* record = reinterpret_cast<const char*>(SalvageBuffer + start);
   recfile::display("0701", {record, kRecordShown});
+  const bool open = output_.isOpen();
   status_.setStatus(output_.write(record));
+  if (open && status_.LastFileStatus[0] != '0') ReportWriteFailure();
+}
+
+void SalvageRun::ReportWriteFailure() {
+  if (writeFailureReported_) return;
+  writeFailureReported_ = true;
+  filestatus::ReportWriteStatus(status_);
 }
 
 void SalvageRun::CloseOpenFiles() {

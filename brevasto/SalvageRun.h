@@ -67,6 +67,7 @@ class SalvageRun {
   void ScanBuffer();
   void decideRecords();
   void writeRecord(std::size_t start);
+  void ReportWriteFailure();
   void storeBytes(std::uint64_t count);
   void advance(std::uint64_t bytes);
   void showCounter(std::string_view position, std::uint64_t value);
@@ -98,6 +99,7 @@ class SalvageRun {
   // so no more than one in 11 bytes of the window can.
   std::array<std::uint32_t, kBufferSize / 11 + 1> found_;
   std::size_t foundCount_ = 0;
+  bool writeFailureReported_ = false;   // a run reports one lost write, not one per record
   std::array<char, 8> StartTime = filled<8>('0');
 
   recfile::SequentialFile output_;

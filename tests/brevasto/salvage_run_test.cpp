@@ -444,6 +444,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutputThatCannotBeOpened,
                                            Unwritable::ReadOnlyFolder),
                          unwritableName);
 
+// A full disk: the output opens, but its records cannot be written. The first lost write
+// is reported, once, so the return code does not say the salvage succeeded.
+TEST_F(SalvageRunTest, RecordsLostOnAFullDiskAreReportedOnce) {
+  Bytes stream = noise(4000, 11);
+  plant(stream, 500, 100);
+  plant(stream, 2000, 101);
+  writeOneFile(stream);
+  fs::create_symlink("/dev/full", folder_ / "ARGTELEN.SEQ");
+
+  EXPECT_EQ(run(), 37);
+  EXPECT_EQ(shown("0701").size(), 2u);
+  const std::string log = moduleLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("StatusOperation(2)=[WR] ProgramTag(8)=[BREVASTO] FileText(150)=[ARGTELEN: "), std::string::npos)
+      << log;
+}
+
 TEST(ProgressFigure, GigabytesWithSixDecimals) {
   const struct {
     std::uint64_t bytes;
