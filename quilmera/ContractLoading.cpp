@@ -1,0 +1,93 @@
+#include "ContractLoading.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "recfile/Modules.h"
+
+namespace quilmera {
+namespace {
+
+// The seventeen fields of the common area (offset, length), copied one by one.
+constexpr RecordField kCommonAreaFields[] = {
+    {0, 4},   {4, 4},    {8, 2},    {10, 1},  {11, 10},  {21, 1},   {22, 2},   {24, 50},  {74, 4},
+    {78, 1},  {79, 1},   {80, 2},   {82, 150}, {232, 150}, {382, 1}, {383, 10}, {393, 50},
+};
+
+constexpr std::string_view kFileTag = "CNTEELEN: ";
+
+}  // namespace
+
+ContractStorage::ContractStorage() {
+  std::memset(CommonArea, ' ', sizeof CommonArea);
+  std::memset(ContractRecord, ' ', sizeof ContractRecord);
+  std::memset(ContractFileName, ' ', sizeof ContractFileName);
+}
+
+void CopyCommonArea(ContractStorage& s, const char* gridRecord) {
+  for (const RecordField& f : kCommonAreaFields) {
+    std::memcpy(s.CommonArea + f.offset, gridRecord + gridrecord::kHostCommonArea + f.offset, f.length);
+  }
+}
+
+void BuildContractFileName(ContractStorage& s) {
+  const std::string_view folder(s.CommonArea + kDataFolderOffset, kDataFolderLength);
+  const std::string_view used = folder.substr(0, std::min(folder.find(' '), folder.size()));
+  std::memset(s.ContractFileName, ' ', sizeof s.ContractFileName);
+  std::memcpy(s.ContractFileName, used.data(), used.size());
+  std::memcpy(s.ContractFileName + used.size(), kContractFileBase.data(), kContractFileBase.size());
+}
+
+void AppendRow(const ContractStorage& s, GridRows& grid) {
+  grid.appendRow(BuildRow(s.ContractRecord, [&grid](std::string_view name) { return grid.columnWithName(name); }));
+}
+
+void ReadContracts(ContractStorage& s, const char* gridRecord, GridRows& grid) {
+  const std::string_view appliance(gridRecord + gridrecord::kApplianceCode, contract::ApplianceCode.length);
+  for (;;) {
+    s.Status.NoMoreRecordsFlag[0] = 'N';
+    s.Status.setStatus(s.ContractFile.readNext(s.ContractRecord));
+    if (s.Status.LastFileStatus[0] == '1') return;
+    filestatus::FileStatusReport(s.Status);
+    if (s.Status.noMoreRecords()) return;
+    if (s.Status.LastFileStatus[0] != '0') return;
+    if (std::string_view(s.ContractRecord + contract::ApplianceCode.offset, contract::ApplianceCode.length) != appliance) {
+      return;
+    }
+    AppendRow(s, grid);
+  }
+}
+
+void FillTable(ContractStorage& s, const char* gridRecord, GridRows& grid) {
+  CopyCommonArea(s, gridRecord);
+  grid.resetRows();
+  BuildContractFileName(s);
+  filestatus::BuildFileText(s.Status, kFileTag, s.contractFileName());
+  s.Status.setStatus(s.ContractFile.openInputOutput(s.contractFileName()));
+  filestatus::ReportOpenStatus(s.Status);
+
+  InitialiseContractRecord(s.ContractRecord);
+  std::memcpy(s.ContractRecord + contract::ApplianceCode.offset, gridRecord + gridrecord::kApplianceCode,
+              contract::ApplianceCode.length);
+  s.Status.setStatus(s.ContractFile.start(kAltKey1, s.ContractRecord, kAltKey1Length));
+  ReadContracts(s, gridRecord, grid);
+
+  filestatus::BuildFileText(s.Status, kFileTag, s.contractFileName());
+  s.Status.setStatus(s.ContractFile.close());
+  filestatus::ReportCloseStatus(s.Status);
+}
+
+ContractStorage& ModuleContracts() {
+  static ContractStorage storage;
+  // Declared after the storage, so it runs (at release or process end) before the
+  // file object goes.
+  static recfile::ExitRoutine exitRoutine{[] { ContractFileExit(storage); }};
+  return storage;
+}
+
+std::int32_t ContractFileExit(ContractStorage& s) {
+  if (s.ContractFile.isOpen()) s.ContractFile.close();
+  return s.ReturnCode();
+}
+
+}  // namespace quilmera

@@ -1,0 +1,77 @@
+#pragma once
+// "TABE FILL": the contracts of one appliance from CNTEELEN.DAT into the grid.
+//
+// FillTable copies the host's common area out of GridRecord, empties the grid, opens
+// DataFolder + "CNTEELEN.DAT" for input-output, starts on alternate key 1 at the
+// appliance code followed by 17 zeros and appends one row per contract of that
+// appliance; open and close go through the file-status report (vardelum on a failed
+// open, its result in ReturnCode). ContractFileExit closes the file if the module is
+// released or its process ends while it is open.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "ContractRecord.h"
+#include "RowBuilder.h"
+#include "FileStatusReport.h"
+#include "recfile/IndexedFile.h"
+
+namespace quilmera {
+
+// GridRecord fields read here.
+namespace gridrecord {
+inline constexpr std::size_t kLength = 5120;
+inline constexpr std::size_t kApplianceCode = 1255;  // 9 characters
+inline constexpr std::size_t kHostCommonArea = 3190;  // 443 characters
+}  // namespace gridrecord
+
+inline constexpr std::size_t kCommonAreaLength = 444;
+inline constexpr std::size_t kCommonAreaCopied = 443;  // offset 443 is never written
+inline constexpr std::size_t kDataFolderOffset = 82;   // CommonArea.DataFolder
+inline constexpr std::size_t kDataFolderLength = 150;
+inline constexpr std::size_t kContractFileNameLength = 265;
+
+// What the row builder and the fill ask of the grid (the grid created last). With
+// no grid every operation does nothing and columnWithName answers -1.
+class GridRows {
+ public:
+  virtual ~GridRows() = default;
+  virtual int columnWithName(std::string_view name) = 0;
+  virtual void appendRow(const RowArray& row) = 0;
+  virtual void resetRows() = 0;  // every row removed
+};
+
+// The module storage of the contract loading, kept while the module is loaded.
+struct ContractStorage {
+  ContractStorage();
+  ContractStorage(const ContractStorage&) = delete;
+  ContractStorage& operator=(const ContractStorage&) = delete;
+
+  char CommonArea[kCommonAreaLength];             // spaces at load
+  char ContractRecord[kContractRecordLength];     // the record area; spaces at load
+  char ContractFileName[kContractFileNameLength]; // spaces at load
+  // LastFileStatus, FileText, NoMoreRecordsFlag ... and the module's ReturnCode.
+  filestatus::FileStatusFields Status{std::span<char>(CommonArea)};
+  recfile::IndexedFile ContractFile = MakeContractFile();
+
+  std::int32_t& ReturnCode() { return Status.ReturnCode; }
+  std::string_view contractFileName() const { return {ContractFileName, sizeof ContractFileName}; }
+};
+
+// CommonArea offsets 0-442 := GridRecord offsets 3190-3632, field by field.
+void CopyCommonArea(ContractStorage& s, const char* gridRecord);
+// ContractFileName := DataFolder up to its first space, then "CNTEELEN.DAT", spaces after.
+void BuildContractFileName(ContractStorage& s);
+// The whole "TABE FILL".
+void FillTable(ContractStorage& s, const char* gridRecord, GridRows& grid);
+// The read loop: appends a row per contract while the appliance code matches.
+void ReadContracts(ContractStorage& s, const char* gridRecord, GridRows& grid);
+// "TABE APPEND": a row built from the record area at the end of the grid.
+void AppendRow(const ContractStorage& s, GridRows& grid);
+// The module's one contract storage, with ContractFileExit registered as the
+// module's exit routine.
+ContractStorage& ModuleContracts();
+// The exit routine: closes the contract file if it is open; returns ReturnCode.
+std::int32_t ContractFileExit(ContractStorage& s);
+
+}  // namespace quilmera

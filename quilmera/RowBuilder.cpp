@@ -1,0 +1,164 @@
+#include "RowBuilder.h"
+
+#include <cstdint>
+
+#include "ContractRecord.h"
+
+namespace quilmera {
+namespace {
+
+enum class Form { Text, Date, Time, Amount, WholeAmount, Cancellation, Role };
+
+struct Column {
+  std::string_view name;
+  std::size_t offset;
+  std::size_t length;
+  Form form;
+};
+
+// The columns in the order they are filled; "codi" (the prime code) comes last.
+constexpr std::array<Column, 36> kColumns{{
+    {"desc", 518, 50, Form::Text},
+    {"tape appe", 568, 50, Form::Text},
+    {"tipo", 202, 10, Form::Text},
+    {"appa codi", 14, 9, Form::Text},
+    {"tcne codi", 183, 9, Form::Text},
+    {"data stip", 135, 8, Form::Date},
+    {"data iniz", 143, 8, Form::Date},
+    {"data fine", 151, 8, Form::Date},
+    {"data prnt", 159, 8, Form::Date},
+    {"data rinn", 167, 8, Form::Date},
+    {"iniz paga", 175, 8, Form::Date},
+    {"prop", 192, 10, Form::Text},
+    {"rube nome", 368, 50, Form::Text},
+    {"impo", 212, 18, Form::Amount},
+    {"scon", 230, 18, Form::Amount},
+    {"tota", 248, 18, Form::Amount},
+    {"nume rate", 266, 3, Form::WholeAmount},
+    {"tipo rata", 269, 2, Form::WholeAmount},
+    {"acco", 271, 18, Form::Amount},
+    {"ries", 290, 1, Form::Text},
+    {"rinn", 289, 1, Form::Text},
+    {"flgx dasc", 291, 1, Form::Text},
+    {"flgx prnt", 292, 1, Form::Text},
+    {"nume cont", 293, 7, Form::Text},
+    {"tecn nome", 309, 50, Form::Text},
+    {"data disd", 418, 8, Form::Date},
+    {"prnt racc", 427, 8, Form::Date},
+    {"tipo disd", 426, 1, Form::Cancellation},
+    {"codi disd", 435, 2, Form::Text},
+    {"inte", 437, 1, Form::Role},
+    {"dele", 658, 1, Form::Text},
+    {"inse data", 659, 8, Form::Date},
+    {"inse orax", 667, 8, Form::Time},
+    {"modi data", 675, 8, Form::Date},
+    {"modi orax", 683, 8, Form::Time},
+    {"codi", contract::PrimeCode.offset, contract::PrimeCode.length, Form::Text},
+}};
+
+constexpr std::size_t kAmountWidth = 15;
+constexpr int kShownIntegerDigits = 10;
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string out(width, ' ');
+  out.replace(0, std::min(width, text.size()), text.substr(0, width));
+  return out;
+}
+
+std::string Compose(const Column& c, const char* record) {
+  const std::string_view field(record + c.offset, c.length);
+  switch (c.form) {
+    case Form::Text: return std::string(field);
+    case Form::Date: return DateText(field);
+    case Form::Time: return TimeText(field);
+    case Form::Amount: return AmountText(field, 4);
+    case Form::WholeAmount: return AmountText(field, 0);
+    case Form::Cancellation: return CancellationText(field[0]);
+    case Form::Role: return RoleText(field[0]);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string AmountText(std::string_view digits, std::size_t decimals) {
+  auto digitAt = [&](std::size_t i) -> char {
+    const char d = i < digits.size() ? digits[i] : '0';
+    return d >= '0' && d <= '9' ? d : '0';
+  };
+  const std::size_t integerDigits = digits.size() > decimals ? digits.size() - decimals : 0;
+  std::string out(kAmountWidth, ' ');
+  out[14] = decimals >= 2 ? digitAt(integerDigits + 1) : '0';
+  out[13] = decimals >= 1 ? digitAt(integerDigits) : '0';
+  out[12] = ',';
+  // The integer part from the units up: its lowest ten digits, leading zeros blank,
+  // the units always shown; "." after the third and the sixth digit when a
+  // significant digit stands on its left.
+  std::size_t significant = 0;  // how many of the lowest ten digits are shown
+  for (std::size_t k = 0; k < integerDigits && k < kShownIntegerDigits; ++k) {
+    if (digitAt(integerDigits - 1 - k) != '0') significant = k + 1;
+  }
+  if (significant == 0) significant = 1;
+  static constexpr int kPosition[kShownIntegerDigits] = {11, 10, 9, 7, 6, 5, 3, 2, 1, 0};
+  for (std::size_t k = 0; k < significant; ++k) {
+    out[kPosition[k]] = k < integerDigits ? digitAt(integerDigits - 1 - k) : '0';
+  }
+  if (significant > 3) out[8] = '.';
+  if (significant > 6) out[4] = '.';
+  return out;
+}
+
+std::string DateText(std::string_view d) {
+  std::string out = Padded(d.substr(0, 2), 2) + "/" + Padded(d.substr(std::min<std::size_t>(2, d.size()), 2), 2) + "/" +
+                    Padded(d.substr(std::min<std::size_t>(4, d.size()), 2), 2);
+  return out;
+}
+
+std::string TimeText(std::string_view t) {
+  std::string out;
+  for (std::size_t i = 0; i < 8; i += 2) {
+    if (i > 0) out += ':';
+    out += Padded(t.substr(std::min(i, t.size()), 2), 2);
+  }
+  return out;
+}
+
+std::string CancellationText(char code) {
+  switch (code) {
+    case '1': return Padded("Disdetto dall'azienda", 30);
+    case '2': return Padded("Disdetto dal cliente", 30);
+    case '0': return Padded("Non disdetto", 30);
+    default: return std::string(30, ' ');
+  }
+}
+
+std::string RoleText(char code) {
+  switch (code) {
+    case 'A': return Padded("Amministratore", 20);
+    case 'C':
+    case ' ': return Padded("Cliente", 20);
+    case 'P': return Padded("Proprietario", 20);
+    default: return std::string(20, ' ');
+  }
+}
+
+RowArray BuildRow(const char* record, const ColumnLookup& columnIndex) {
+  RowArray row;
+  for (const Column& c : kColumns) {
+    const int index = columnIndex(c.name);
+    if (index < 0 || static_cast<std::size_t>(index) >= kRowArraySize) continue;
+    row[static_cast<std::size_t>(index)] = Compose(c, record);
+  }
+  return row;
+}
+
+const std::array<std::string_view, 36>& RowColumnNames() {
+  static const std::array<std::string_view, 36> names = [] {
+    std::array<std::string_view, 36> n{};
+    for (std::size_t i = 0; i < kColumns.size(); ++i) n[i] = kColumns[i].name;
+    return n;
+  }();
+  return names;
+}
+
+}  // namespace quilmera
