@@ -1,0 +1,70 @@
+#pragma once
+// Shared by the grid module's tests: a temporary folder, a GridRecord with its data
+// folder and appliance code, contracts with chosen keys, the vardelum log.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ContractLoading.h"
+#include "ContractSamples.h"
+
+namespace quilmera_test {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quilmera-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // The folder with a trailing separator, as Quintrel's data folder ends.
+  std::string folder() const { return path_.string() + "/"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A contract with chosen prime code, appliance and "data iniz"; the rest realistic.
+inline std::string Contract(unsigned prime, const std::string& appliance, const std::string& startDate = "01012020") {
+  static std::mt19937 rng(7);
+  std::string r = contract_samples::SampleContract(prime, appliance, rng);
+  r.replace(143, 8, startDate);
+  return r;
+}
+
+// A 5120-byte GridRecord of spaces with the data folder and appliance code set.
+inline std::vector<char> GridRecordFor(const std::string& dataFolder, const std::string& appliance) {
+  std::vector<char> g(quilmera::gridrecord::kLength, ' ');
+  std::memcpy(g.data() + quilmera::gridrecord::kHostCommonArea + quilmera::kDataFolderOffset, dataFolder.data(),
+              std::min<std::size_t>(dataFolder.size(), quilmera::kDataFolderLength));
+  std::memcpy(g.data() + quilmera::gridrecord::kApplianceCode, appliance.data(), 9);
+  return g;
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+}  // namespace quilmera_test

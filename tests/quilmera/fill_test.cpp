@@ -1,0 +1,270 @@
+// "TABE FILL": the contracts of one appliance from CNTEELEN.DAT, over a recording grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ContractLoading.h"
+#include "ContractSamples.h"
+#include "QuilmeraTestSupport.h"
+#include "recfile/Modules.h"
+
+using namespace quilmera;
+using quilmera_test::Contract;
+using quilmera_test::GridRecordFor;
+using quilmera_test::ReadLines;
+using quilmera_test::TempFolder;
+
+namespace {
+
+// A grid with the row builder's columns, in the fill order, and "codi"; it keeps the
+// rows it is given.
+struct RecordingGrid : GridRows {
+  std::vector<RowArray> rows;
+  int resets = 0;
+  int columnWithName(std::string_view name) override {
+    const auto& names = RowColumnNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+  }
+  void appendRow(const RowArray& row) override { rows.push_back(row); }
+  void resetRows() override {
+    rows.clear();
+    ++resets;
+  }
+  // The "codi" column of every row.
+  std::vector<std::string> codes() const {
+    std::vector<std::string> out;
+    for (const RowArray& r : rows) out.push_back(r[35].value_or("?"));
+    return out;
+  }
+};
+
+class Fill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("QUINTREL_MODULE_PATH", QUINTREL_MODULE_DIR, 1);
+    ::setenv("QUINTREL_MODULE_LOG", dir.file("modules.log").c_str(), 1);
+    ::unsetenv("QUINTREL_MODULE_RESULT_vardelum");
+  }
+  void TearDown() override { ::unsetenv("QUINTREL_MODULE_RESULT_vardelum"); }
+
+  // CNTEELEN.DAT in `folder` (with its separator) holding `contracts`.
+  void Write(const std::string& folder, const std::vector<std::string>& contracts) {
+    ASSERT_EQ(contract_samples::WriteContractFile(folder + "CNTEELEN.DAT", contracts).text(), "00");
+  }
+  std::vector<std::string> FillCodes(const std::string& folder, const std::string& appliance) {
+    auto g = GridRecordFor(folder, appliance);
+    FillTable(storage, g.data(), grid);
+    return grid.codes();
+  }
+  std::vector<std::string> VardelumCalls() const { return ReadLines(dir.file("modules.log")); }
+
+  TempFolder dir;
+  ContractStorage storage;
+  RecordingGrid grid;
+};
+
+// Three appliances; 000000200 has contracts in an order other than their prime codes.
+std::vector<std::string> ThreeAppliances() {
+  return {
+      Contract(1, "000000100", "05012021"), Contract(2, "000000200", "10012021"),
+      Contract(3, "000000200", "02012021"), Contract(4, "000000300", "01012021"),
+      Contract(5, "000000200", "10012021"), Contract(6, "000000100", "01012021"),
+      Contract(7, "000000200", "01022020"),
+  };
+}
+
+}  // namespace
+
+TEST_F(Fill, ContractsOfTheApplianceInStartDateThenPrimeCodeOrder) {
+  Write(dir.folder(), ThreeAppliances());
+  // "data iniz" is compared as it stands (day first): 01022020 < 02012021 < 10012021.
+  EXPECT_EQ(FillCodes(dir.folder(), "000000200"),
+            (std::vector<std::string>{"000000007", "000000003", "000000002", "000000005"}));
+  EXPECT_EQ(grid.resets, 1);
+  EXPECT_EQ(grid.rows[0][3], "000000200");  // "appa codi"
+  EXPECT_EQ(grid.rows[0][6], "01/02/20");   // "data iniz"
+  EXPECT_FALSE(storage.ContractFile.isOpen());
+  EXPECT_EQ(std::string(storage.Status.LastFileStatus, 2), "00");  // the close
+  EXPECT_TRUE(VardelumCalls().empty());
+  // The record area keeps the record that ended the loop: the next appliance's first.
+  EXPECT_EQ(std::string(storage.ContractRecord, 9), "000000004");
+}
+
+TEST_F(Fill, EndsOfTheLoop) {
+  Write(dir.folder(), ThreeAppliances());
+  struct Case {
+    const char* appliance;
+    std::vector<std::string> codes;
+    const char* recordAreaPrime;  // what the record area holds afterwards
+  } const cases[] = {
+      {"000000150", {}, "000000007"},                  // none: the next appliance's first ends it
+      {"000000999", {}, "000000000"},                  // beyond the last: start 23, read 46
+      {"000000300", {"000000004"}, "000000004"},       // the last of the file: read gives 10
+      {"000000100", {"000000006", "000000001"}, "000000007"},
+      {"000000000", {}, "000000006"},                  // before the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.appliance);
+    EXPECT_EQ(FillCodes(dir.folder(), c.appliance), c.codes);
+    EXPECT_EQ(std::string(storage.ContractRecord, 9), c.recordAreaPrime);
+  }
+  EXPECT_EQ(grid.resets, 5);
+  EXPECT_TRUE(VardelumCalls().empty());
+  EXPECT_EQ(storage.ReturnCode(), 0);
+}
+
+TEST_F(Fill, EachFillEmptiesTheGridFirst) {
+  Write(dir.folder(), ThreeAppliances());
+  FillCodes(dir.folder(), "000000200");
+  EXPECT_EQ(FillCodes(dir.folder(), "000000100").size(), 2u);
+}
+
+TEST_F(Fill, MissingFileIsReportedThroughVardelum) {
+  ::setenv("QUINTREL_MODULE_RESULT_vardelum", "7", 1);
+  grid.rows.resize(3);  // rows of an earlier fill go
+  EXPECT_TRUE(FillCodes(dir.folder(), "000000200").empty());
+  EXPECT_EQ(storage.ReturnCode(), 7);
+  const auto calls = VardelumCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].find("StatusOperation(2)=[OP]"), std::string::npos) << calls[0];
+  EXPECT_NE(calls[0].find("StatusText(12)=[status-3/5..]"), std::string::npos) << calls[0];
+  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + dir.folder() + "CNTEELEN.DAT]"), std::string::npos)
+      << calls[0];
+  EXPECT_NE(calls[0].find("result=7"), std::string::npos);
+
+  // A later fill that succeeds leaves the return code as vardelum gave it.
+  ::unsetenv("QUINTREL_MODULE_RESULT_vardelum");
+  Write(dir.folder(), ThreeAppliances());
+  EXPECT_EQ(FillCodes(dir.folder(), "000000300").size(), 1u);
+  EXPECT_EQ(storage.ReturnCode(), 7);
+  EXPECT_EQ(VardelumCalls().size(), 1u);
+}
+
+TEST_F(Fill, FileNameIsTheDataFolderRunTogetherWithCntEelenDat) {
+  Write(dir.folder(), ThreeAppliances());
+  // Without a trailing separator the folder's last name and the file's run together.
+  const std::string bare = dir.file("dati");
+  Write(bare, {Contract(9, "000000200")});
+  EXPECT_EQ(FillCodes(bare, "000000200"), std::vector<std::string>{"000000009"});
+  EXPECT_EQ(storage.contractFileName(), bare + "CNTEELEN.DAT" + std::string(265 - bare.size() - 12, ' '));
+
+  // A shorter folder after a longer one leaves nothing of the earlier name.
+  const std::string longer = dir.folder() + "a/b/c/../../../";
+  FillCodes(longer, "000000200");
+  FillCodes(dir.folder(), "000000200");
+  EXPECT_EQ(storage.contractFileName(),
+            dir.folder() + "CNTEELEN.DAT" + std::string(265 - dir.folder().size() - 12, ' '));
+  EXPECT_EQ(grid.rows.size(), 4u);
+
+  // The folder ends at its first space.
+  EXPECT_EQ(FillCodes(dir.folder() + " anything after", "000000200").size(), 4u);
+}
+
+TEST_F(Fill, WindowsDataFolderGoesThroughTheDriveMapping) {
+  std::filesystem::create_directories(dir.file("Quintrel/DATI"));
+  Write(dir.file("Quintrel/DATI/"), ThreeAppliances());
+  ::setenv("QUINTREL_DRIVE_Q", dir.file("Quintrel").c_str(), 1);
+  EXPECT_EQ(FillCodes("q:\\dati\\", "000000300"), std::vector<std::string>{"000000004"});
+  ::unsetenv("QUINTREL_DRIVE_Q");
+  EXPECT_TRUE(VardelumCalls().empty());
+}
+
+TEST_F(Fill, A150CharacterFolderGivesA162CharacterName) {
+  std::string folder = dir.folder();
+  folder += std::string(150 - folder.size() - 1, 'd') + "/";
+  ASSERT_EQ(folder.size(), 150u);
+  FillCodes(folder, "000000200");  // the folder does not exist: the open fails
+  EXPECT_EQ(storage.contractFileName().find(' '), 162u);
+  EXPECT_EQ(storage.contractFileName().substr(0, 162), folder + "CNTEELEN.DAT");
+  const auto calls = VardelumCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + folder.substr(0, 140) + "]"), std::string::npos)
+      << calls[0];
+}
+
+TEST_F(Fill, CopiesTheCommonAreaButItsLastCharacter) {
+  auto g = GridRecordFor(dir.folder(), "000000200");
+  for (std::size_t i = 0; i < 443; ++i) g[3190 + i] = static_cast<char>('A' + i % 26);
+  storage.CommonArea[443] = '#';
+  g[3190 + 443] = '!';
+  g[3190 + 82] = ' ';  // no data folder: the name is "CNTEELEN.DAT" in the working folder
+  FillTable(storage, g.data(), grid);
+  EXPECT_EQ(std::string(storage.CommonArea, 443), std::string(g.data() + 3190, 443));
+  EXPECT_EQ(storage.CommonArea[443], '#');
+  EXPECT_EQ(storage.contractFileName().substr(0, 13), "CNTEELEN.DAT ");
+}
+
+TEST_F(Fill, AppendAfterAFillAddsTheContractThatEndedIt) {
+  Write(dir.folder(), ThreeAppliances());
+  FillCodes(dir.folder(), "000000100");
+  AppendRow(storage, grid);
+  EXPECT_EQ(grid.codes(), (std::vector<std::string>{"000000006", "000000001", "000000007"}));
+  EXPECT_EQ(grid.rows.back()[3], "000000200");
+}
+
+TEST_F(Fill, ExitRoutineClosesAFileLeftOpen) {
+  Write(dir.folder(), ThreeAppliances());
+  storage.Status.ReturnCode = 3;
+  ASSERT_EQ(storage.ContractFile.openInputOutput(dir.folder() + "CNTEELEN.DAT").text(), "00");
+  EXPECT_EQ(ContractFileExit(storage), 3);
+  EXPECT_FALSE(storage.ContractFile.isOpen());
+  EXPECT_EQ(ContractFileExit(storage), 3);  // nothing open: nothing to do
+  // The module's own storage has it registered with the run-time: a program that
+  // ends with the file open has it closed. The checker, registered first, runs last.
+  const std::string name = dir.folder() + "CNTEELEN.DAT";
+  ASSERT_EXIT(
+      {
+        static recfile::ExitRoutine checker{[] { std::_Exit(ModuleContracts().ContractFile.isOpen() ? 8 : 0); }};
+        if (!ModuleContracts().ContractFile.openInputOutput(name).successful()) std::_Exit(9);
+        recfile::endProgram(5);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(FillCodes(dir.folder(), "000000100").size(), 2u);
+}
+
+namespace {
+
+class CobolFile : public Fill {
+ protected:
+  static void SetUpTestSuite() {
+    programs_ = new TempFolder;
+    output_ = quilmera_test::RunCommand(std::string("cobc -x -I ") + CONTRACT_COBOL_DIR + " -o " +
+                                        programs_->file("cntwrite") + " " + CONTRACT_COBOL_DIR + "/cntwrite.cob 2>&1");
+  }
+  static void TearDownTestSuite() {
+    delete programs_;
+    programs_ = nullptr;
+  }
+  void SetUp() override {
+    Fill::SetUp();
+    if (quilmera_test::RunCommand("command -v cobc").empty()) GTEST_SKIP() << "cobc is not installed";
+    ASSERT_TRUE(std::filesystem::exists(programs_->file("cntwrite"))) << output_;
+  }
+  static TempFolder* programs_;
+  static std::string output_;
+};
+TempFolder* CobolFile::programs_ = nullptr;
+std::string CobolFile::output_;
+
+}  // namespace
+
+TEST_F(CobolFile, FillReadsAFileWrittenByACobolProgram) {
+  const std::vector<std::string> contracts = ThreeAppliances();
+  std::string flat;
+  for (const std::string& c : contracts) flat += c;
+  std::ofstream(dir.file("contracts.flat"), std::ios::binary) << flat;
+  const std::string transcript = quilmera_test::RunCommand("CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTSOURCE='" +
+                                                           dir.file("contracts.flat") + "' " + programs_->file("cntwrite"));
+  ASSERT_EQ(transcript, "OPEN 00\n" + [] {
+    std::string w;
+    for (int i = 0; i < 7; ++i) w += "WRITE 00\n";
+    return w;
+  }() + "CLOSE 00\n");
+  EXPECT_EQ(FillCodes(dir.folder(), "000000200"),
+            (std::vector<std::string>{"000000007", "000000003", "000000002", "000000005"}));
+  EXPECT_EQ(grid.rows[2], BuildRow(contracts[1].data(), [this](std::string_view n) {
+              return grid.columnWithName(n);
+            }));
+}
