@@ -230,8 +230,10 @@ class CobolFile : public Fill {
  protected:
   static void SetUpTestSuite() {
     programs_ = new TempFolder;
-    output_ = quilmera_test::RunCommand(std::string("cobc -x -I ") + CONTRACT_COBOL_DIR + " -o " +
-                                        programs_->file("cntwrite") + " " + CONTRACT_COBOL_DIR + "/cntwrite.cob 2>&1");
+    for (const char* p : {"cntwrite", "cntread"}) {
+      output_ += quilmera_test::RunCommand(std::string("cobc -x -I ") + CONTRACT_COBOL_DIR + " -o " +
+                                           programs_->file(p) + " " + CONTRACT_COBOL_DIR + "/" + p + ".cob 2>&1");
+    }
   }
   static void TearDownTestSuite() {
     delete programs_;
@@ -240,7 +242,7 @@ class CobolFile : public Fill {
   void SetUp() override {
     Fill::SetUp();
     if (quilmera_test::RunCommand("command -v cobc").empty()) GTEST_SKIP() << "cobc is not installed";
-    ASSERT_TRUE(std::filesystem::exists(programs_->file("cntwrite"))) << output_;
+    ASSERT_TRUE(std::filesystem::exists(programs_->file("cntread"))) << output_;
   }
   static TempFolder* programs_;
   static std::string output_;
@@ -267,4 +269,31 @@ TEST_F(CobolFile, FillReadsAFileWrittenByACobolProgram) {
   EXPECT_EQ(grid.rows[2], BuildRow(contracts[1].data(), [this](std::string_view n) {
               return grid.columnWithName(n);
             }));
+}
+
+TEST_F(CobolFile, CobolReadsTheSampleFileAsTheFillDoes) {
+  contract_samples::SampleOptions options;
+  options.contracts = 400;
+  options.fixed = {{"000000042", 30}};
+  Write(dir.folder(), contract_samples::SampleContracts(options));
+  for (const std::string appliance : {"000000042", "000000103", "000000999"}) {
+    SCOPED_TRACE(appliance);
+    std::string expected = "OPEN 00\n";
+    const auto codes = FillCodes(dir.folder(), appliance);
+    expected += appliance == "000000999" ? "START 23\n" : "START 00\n";
+    for (const RowArray& row : grid.rows) expected += *row[35] + " " + row[6]->substr(0, 2) + row[6]->substr(3, 2);
+    const std::string transcript = quilmera_test::RunCommand("CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTAPPA=" +
+                                                             appliance + " " + programs_->file("cntread"));
+    // The COBOL lines carry all eight digits of "data iniz"; the grid shows six.
+    std::string shortened;
+    for (std::size_t at = 0; at < transcript.size();) {
+      const std::size_t end = transcript.find('\n', at);
+      const std::string line = transcript.substr(at, end - at);
+      at = end + 1;
+      if (line.size() == 18 && line[9] == ' ') shortened += line.substr(0, 14);
+      else shortened += line + "\n";
+    }
+    EXPECT_EQ(shortened, expected + "CLOSE 00\n");
+    if (appliance == "000000042") EXPECT_EQ(codes.size(), 30u);
+  }
 }
