@@ -1,0 +1,70 @@
+#pragma once
+// The grid's table: rows of 8-bit texts kept exactly as the module gave them, shown
+// through the host code page, with optional colours per cell. Rows and columns from 0.
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objrt/ControlState.h"
+
+namespace objrt {
+
+class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit GridModel(QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // Replaces the columns (and removes every row).
+  void setColumns(std::vector<ColumnInfo> columns);
+  const std::vector<ColumnInfo>& columns() const { return columns_; }
+  // The index of the column named `name` (exact; trailing blanks of `name` ignored), -1.
+  int columnWithName(std::string_view name) const;
+
+  int rows() const { return static_cast<int>(rows_.size()); }
+  // Texts beyond the last column are dropped; missing ones are empty.
+  int appendRow(std::vector<std::string> texts);
+  // Inserts at `position`, clamped to 0 .. rows(); answers the row's index.
+  int insertRow(int position, std::vector<std::string> texts);
+  bool setRowTexts(int row, std::vector<std::string> texts);
+  void clear();
+
+  bool hasCell(int row, int column) const;
+  // The cell's text; empty outside the table.
+  std::string cellText(int row, int column) const;
+  bool setCellText(int row, int column, std::string_view text);
+  // OLE colours (0x00BBGGRR).
+  bool setCellBackColor(int row, int column, std::uint32_t oleColour);
+  bool setCellForeColor(int row, int column, std::uint32_t oleColour);
+  std::optional<QColor> cellBackColor(int row, int column) const;
+  std::optional<QColor> cellForeColor(int row, int column) const;
+
+  static QColor fromOleColour(std::uint32_t oleColour);
+
+ private:
+  struct Colours {
+    std::optional<QColor> back, fore;
+  };
+  struct RowData {
+    std::vector<std::string> texts;
+    std::unique_ptr<std::vector<Colours>> colours;  // only for rows with coloured cells
+  };
+  RowData makeRow(std::vector<std::string> texts) const;
+  Colours* colours(int row, int column);
+
+  std::vector<ColumnInfo> columns_;
+  std::vector<RowData> rows_;
+};
+
+}  // namespace objrt

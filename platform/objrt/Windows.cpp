@@ -1,0 +1,152 @@
+// Host windows, client panes and the window class.
+#include <QFrame>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVariant>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdio>
+
+#include "objrt/Classes.h"
+#include "objrt/GridControl.h"
+#include "objrt/Objects.h"
+
+namespace objrt {
+namespace {
+
+// Properties a window keeps for the run-time.
+constexpr const char* kContainer = "objrt.container";
+constexpr const char* kRemovedStyle = "objrt.removedStyle";
+constexpr const char* kShowObjects = "objrt.showObjects";
+constexpr const char* kPane = "objrt.pane";
+constexpr const char* kView = "objrt.viewOf";
+
+// A pane follows the size of the client area it fills until it is placed.
+class PaneFrame : public QFrame {
+ public:
+  explicit PaneFrame(QWidget* parent) : QFrame(parent) {
+    setObjectName("objrt.pane");
+    setFrameShape(QFrame::StyledPanel);
+    setGeometry(parent->rect());
+    parent->installEventFilter(this);
+  }
+  void stopFilling() {
+    if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QFrame::eventFilter(watched, e);
+  }
+};
+
+}  // namespace
+
+std::string TextObject::getvaluewithsize(std::int32_t size) const {
+  std::string out(256, ' ');
+  const std::size_t n = std::min<std::size_t>(std::max<std::int32_t>(size, 0), std::min<std::size_t>(text_.size(), 256));
+  out.replace(0, n, text_, 0, n);
+  return out;
+}
+
+Handle Window::handle() const { return handleOfObject(widget_.data()); }
+
+TextObject Window::classname() const {
+  QWidget* w = widget_.data();
+  if (w == nullptr) return TextObject();
+  if (qobject_cast<QMdiSubWindow*>(w)) return TextObject("mdichild");
+  if (qobject_cast<QMdiArea*>(w)) return TextObject("mdiclient");
+  if (qobject_cast<QMainWindow*>(w)) return TextObject("mainwindow");
+  if (qobject_cast<GridControl*>(w)) return TextObject("gridcontrol");
+  if (dynamic_cast<PaneFrame*>(w) != nullptr) return TextObject("pane");
+  return TextObject("window");
+}
+
+Window Window::getancestor() const {
+  QWidget* w = widget_.data();
+  if (w == nullptr) return Window();
+  QWidget* parent = w->parentWidget();
+  // An MDI child lives in its area's viewport; its ancestor is the area itself.
+  if (parent != nullptr) {
+    if (auto* area = qobject_cast<QMdiArea*>(parent->parentWidget()); area != nullptr && area->viewport() == parent) {
+      return Window(area);
+    }
+  }
+  return Window(parent);
+}
+
+bool Window::iscontainer() const { return widget_ && widget_->property(kContainer).toBool(); }
+
+void Window::makeolecontainer() {
+  if (widget_) widget_->setProperty(kContainer, true);
+}
+
+void Window::removebasicapiflags(std::int32_t styleBits) {
+  if (widget_) widget_->setProperty(kRemovedStyle, widget_->property(kRemovedStyle).toInt() | styleBits);
+}
+
+Pane Window::defineclientpane(const Window& child) {
+  QWidget* owner = child.widget();
+  if (owner == nullptr) return Pane();
+  if (auto* existing = qobject_cast<QFrame*>(owner->property(kPane).value<QObject*>())) return Pane(existing);
+  // An MDI child's client area is its content widget; one without content gets the pane
+  // as its content.
+  QWidget* area = owner;
+  QFrame* frame = nullptr;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(owner)) {
+    if (sub->widget() != nullptr) {
+      area = sub->widget();
+    } else {
+      frame = new PaneFrame(sub);
+      static_cast<PaneFrame*>(frame)->stopFilling();
+      sub->setWidget(frame);
+    }
+  }
+  if (frame == nullptr) frame = new PaneFrame(area);
+  frame->show();
+  owner->setProperty(kPane, QVariant::fromValue<QObject*>(frame));
+  return Pane(frame);
+}
+
+void Window::showobjects(std::int32_t mode) {
+  if (widget_) widget_->setProperty(kShowObjects, mode);
+}
+
+void Window::placeonbottom() {
+  if (widget_) widget_->lower();
+}
+
+Pane::Pane(QFrame* frame) : Window(frame) {}
+
+void Pane::noborder() {
+  if (auto* f = qobject_cast<QFrame*>(widget_.data())) f->setFrameShape(QFrame::NoFrame);
+}
+
+void Pane::scalexyup(std::int32_t& x, std::int32_t& y) const {
+  QWidget* w = widget_.data();
+  if (w == nullptr) return;
+  const qreal ratio = w->devicePixelRatioF();
+  x = static_cast<std::int32_t>(std::lround(x * ratio));
+  y = static_cast<std::int32_t>(std::lround(y * ratio));
+}
+
+void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  if (auto* p = dynamic_cast<PaneFrame*>(widget_.data())) p->stopFilling();
+  if (widget_) widget_->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+}
+
+void Pane::makeoleview(const Window& container, std::nullptr_t) {
+  if (widget_) widget_->setProperty(kView, QVariant::fromValue<QObject*>(container.widget()));
+}
+
+Window WindowClass::fromhandle(Handle handle) {
+  QWidget* w = widgetOf(handle);
+  if (w == nullptr) std::fprintf(stderr, "objrt: window handle %u names no window\n", handle);
+  return Window(w);
+}
+
+}  // namespace objrt
