@@ -1,18 +1,13 @@
 #include "ContractLoading.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "recfile/Modules.h"
 
 namespace quilmera {
 namespace {
-
-// The seventeen fields of the common area (offset, length), copied one by one.
-constexpr RecordField kCommonAreaFields[] = {
-    {0, 4},   {4, 4},    {8, 2},    {10, 1},  {11, 10},  {21, 1},   {22, 2},   {24, 50},  {74, 4},
-    {78, 1},  {79, 1},   {80, 2},   {82, 150}, {232, 150}, {382, 1}, {383, 10}, {393, 50},
-};
 
 constexpr std::string_view kFileTag = "CNTEELEN: ";
 
@@ -24,14 +19,15 @@ ContractStorage::ContractStorage() {
   std::memset(ContractFileName, ' ', sizeof ContractFileName);
 }
 
-void CopyCommonArea(ContractStorage& s, const char* gridRecord) {
-  for (const RecordField& f : kCommonAreaFields) {
-    std::memcpy(s.CommonArea + f.offset, gridRecord + gridrecord::kHostCommonArea + f.offset, f.length);
+void CopyCommonArea(ContractStorage& s, const GridRecord& gridRecord) {
+  // GridRecord.HostCommonArea begins at CommonArea offset 0.
+  for (const FieldSpan& f : kCommonAreaFields) {
+    std::memcpy(s.CommonArea + f.offset, gridRecord.HostCommonArea + f.offset, f.length);
   }
 }
 
 void BuildContractFileName(ContractStorage& s) {
-  const std::string_view folder(s.CommonArea + kDataFolderOffset, kDataFolderLength);
+  const std::string_view folder(s.CommonArea + offsetof(CommonArea, DataFolder), sizeof(CommonArea::DataFolder));
   const std::string_view used = folder.substr(0, std::min(folder.find(' '), folder.size()));
   std::memset(s.ContractFileName, ' ', sizeof s.ContractFileName);
   std::memcpy(s.ContractFileName, used.data(), used.size());
@@ -42,8 +38,8 @@ void AppendRow(const ContractStorage& s, GridRows& grid) {
   grid.appendRow(BuildRow(s.ContractRecord, [&grid](std::string_view name) { return grid.columnWithName(name); }));
 }
 
-void ReadContracts(ContractStorage& s, const char* gridRecord, GridRows& grid) {
-  const std::string_view appliance(gridRecord + gridrecord::kApplianceCode, contract::ApplianceCode.length);
+void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid) {
+  const std::string_view appliance = FieldText(gridRecord.ApplianceCode);
   for (;;) {
     s.Status.NoMoreRecordsFlag[0] = 'N';
     s.Status.setStatus(s.ContractFile.readNext(s.ContractRecord));
@@ -58,7 +54,7 @@ void ReadContracts(ContractStorage& s, const char* gridRecord, GridRows& grid) {
   }
 }
 
-void FillTable(ContractStorage& s, const char* gridRecord, GridRows& grid) {
+void FillTable(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid) {
   CopyCommonArea(s, gridRecord);
   grid.resetRows();
   BuildContractFileName(s);
@@ -67,8 +63,8 @@ void FillTable(ContractStorage& s, const char* gridRecord, GridRows& grid) {
   filestatus::ReportOpenStatus(s.Status);
 
   InitialiseContractRecord(s.ContractRecord);
-  std::memcpy(s.ContractRecord + contract::ApplianceCode.offset, gridRecord + gridrecord::kApplianceCode,
-              contract::ApplianceCode.length);
+  std::memcpy(s.ContractRecord + contract::ApplianceCode.offset, gridRecord.ApplianceCode,
+              sizeof gridRecord.ApplianceCode);
   s.Status.setStatus(s.ContractFile.start(kAltKey1, s.ContractRecord, kAltKey1Length));
   ReadContracts(s, gridRecord, grid);
 

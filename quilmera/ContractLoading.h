@@ -12,23 +12,13 @@
 #include <string_view>
 
 #include "ContractRecord.h"
+#include "Records.h"
 #include "RowBuilder.h"
 #include "FileStatusReport.h"
 #include "recfile/IndexedFile.h"
 
 namespace quilmera {
 
-// GridRecord fields read here.
-namespace gridrecord {
-inline constexpr std::size_t kLength = 5120;
-inline constexpr std::size_t kApplianceCode = 1255;  // 9 characters
-inline constexpr std::size_t kHostCommonArea = 3190;  // 443 characters
-}  // namespace gridrecord
-
-inline constexpr std::size_t kCommonAreaLength = 444;
-inline constexpr std::size_t kCommonAreaCopied = 443;  // offset 443 is never written
-inline constexpr std::size_t kDataFolderOffset = 82;   // CommonArea.DataFolder
-inline constexpr std::size_t kDataFolderLength = 150;
 inline constexpr std::size_t kContractFileNameLength = 265;
 
 // What the row builder and the fill ask of the grid (the grid created last). With
@@ -59,13 +49,13 @@ struct ContractStorage {
 };
 
 // CommonArea offsets 0-442 := GridRecord offsets 3190-3632, field by field.
-void CopyCommonArea(ContractStorage& s, const char* gridRecord);
+void CopyCommonArea(ContractStorage& s, const GridRecord& gridRecord);
 // ContractFileName := DataFolder up to its first space, then "CNTEELEN.DAT", spaces after.
 void BuildContractFileName(ContractStorage& s);
 // The whole "TABE FILL".
-void FillTable(ContractStorage& s, const char* gridRecord, GridRows& grid);
+void FillTable(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid);
 // The read loop: appends a row per contract while the appliance code matches.
-void ReadContracts(ContractStorage& s, const char* gridRecord, GridRows& grid);
+void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid);
 // "TABE APPEND": a row built from the record area at the end of the grid.
 void AppendRow(const ContractStorage& s, GridRows& grid);
 // The module's one contract storage, with ContractFileExit registered as the

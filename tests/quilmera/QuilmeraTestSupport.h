@@ -40,12 +40,13 @@ inline std::string Contract(unsigned prime, const std::string& appliance, const 
   return r;
 }
 
-// A 5120-byte GridRecord of spaces with the data folder and appliance code set.
-inline std::vector<char> GridRecordFor(const std::string& dataFolder, const std::string& appliance) {
-  std::vector<char> g(quilmera::gridrecord::kLength, ' ');
-  std::memcpy(g.data() + quilmera::gridrecord::kHostCommonArea + quilmera::kDataFolderOffset, dataFolder.data(),
-              std::min<std::size_t>(dataFolder.size(), quilmera::kDataFolderLength));
-  std::memcpy(g.data() + quilmera::gridrecord::kApplianceCode, appliance.data(), 9);
+// A GridRecord of spaces with the data folder and appliance code set.
+inline quilmera::GridRecord GridRecordFor(const std::string& dataFolder, const std::string& appliance) {
+  quilmera::GridRecord g;
+  std::memset(&g, ' ', sizeof g);
+  std::memcpy(g.HostCommonArea + offsetof(quilmera::CommonArea, DataFolder), dataFolder.data(),
+              std::min(dataFolder.size(), sizeof(quilmera::CommonArea::DataFolder)));
+  quilmera::SetField(g.ApplianceCode, appliance);
   return g;
 }
 

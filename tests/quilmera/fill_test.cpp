@@ -55,7 +55,7 @@ class Fill : public ::testing::Test {
   }
   std::vector<std::string> FillCodes(const std::string& folder, const std::string& appliance) {
     auto g = GridRecordFor(folder, appliance);
-    FillTable(storage, g.data(), grid);
+    FillTable(storage, g, grid);
     return grid.codes();
   }
   std::vector<std::string> VardelumCalls() const { return ReadLines(dir.file("modules.log")); }
@@ -186,12 +186,13 @@ TEST_F(Fill, A150CharacterFolderGivesA162CharacterName) {
 
 TEST_F(Fill, CopiesTheCommonAreaButItsLastCharacter) {
   auto g = GridRecordFor(dir.folder(), "000000200");
-  for (std::size_t i = 0; i < 443; ++i) g[3190 + i] = static_cast<char>('A' + i % 26);
+  char* bytes = reinterpret_cast<char*>(&g);
+  for (std::size_t i = 0; i < 443; ++i) bytes[3190 + i] = static_cast<char>('A' + i % 26);
   storage.CommonArea[443] = '#';
-  g[3190 + 443] = '!';
-  g[3190 + 82] = ' ';  // no data folder: the name is "CNTEELEN.DAT" in the working folder
-  FillTable(storage, g.data(), grid);
-  EXPECT_EQ(std::string(storage.CommonArea, 443), std::string(g.data() + 3190, 443));
+  bytes[3190 + 443] = '!';
+  bytes[3190 + 82] = ' ';  // no data folder: the name is "CNTEELEN.DAT" in the working folder
+  FillTable(storage, g, grid);
+  EXPECT_EQ(std::string(storage.CommonArea, 443), std::string(bytes + 3190, 443));
   EXPECT_EQ(storage.CommonArea[443], '#');
   EXPECT_EQ(storage.contractFileName().substr(0, 13), "CNTEELEN.DAT ");
 }
