@@ -1,0 +1,180 @@
+// "TABE FILL" against the COBOL start and read-next loop over the same file.
+//   quilmera_bench [--folder DIR] [--contracts N] [--appliance-contracts M] [--repeat R]
+// Builds DIR/CNTEELEN.DAT (default /tmp/quilmera-bench, 100,000 contracts, appliance
+// 000000042 with 10,000) unless it is there already, fills an offscreen grid with that
+// appliance R times and calls the COBOL module cntloop R times, in the same run, and
+// prints the median times, their ratio (goal: fill <= 2 x COBOL) and the memory.
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ContractGridState.h"
+#include "ContractLoading.h"
+#include "ContractSamples.h"
+#include "ObjectGridRows.h"
+#include "objrt/Classes.h"
+#include "objrt/HostApi.h"
+#include "recfile/Modules.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char* kAppliance = "000000042";
+
+double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// VmRSS or VmHWM of this process, in KiB.
+long StatusKiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder = "/tmp/quilmera-bench";
+  std::uint32_t contracts = 100000, applianceContracts = 10000;
+  int repeat = 7;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--folder") folder = argv[i + 1];
+    else if (arg == "--contracts") contracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
+    else if (arg == "--appliance-contracts") applianceContracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
+    else if (arg == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+  }
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ::setenv("QUINTREL_MODULE_PATH", CNTLOOP_DIR, 1);
+
+  // The file, built once and kept for later runs with the same figures.
+  std::filesystem::create_directories(folder);
+  const std::string name = folder + "/CNTEELEN.DAT";
+  const std::string tag = folder + "/contracts-" + std::to_string(contracts) + "-" + std::to_string(applianceContracts);
+  if (!std::filesystem::exists(tag) || !std::filesystem::exists(name)) {
+    contract_samples::SampleOptions options;
+    options.contracts = contracts;
+    options.appliances = 40;
+    options.fixed = {{kAppliance, applianceContracts}};
+    const auto start = Clock::now();
+    // In a child process, so that the contracts held while writing count in no figure.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const auto status = contract_samples::WriteContractFile(name, contract_samples::SampleContracts(options));
+      if (!status.successful()) std::fprintf(stderr, "quilmera_bench: %s: status %s\n", name.c_str(), status.text().c_str());
+      std::_Exit(status.successful() ? 0 : 1);
+    }
+    int wstatus = 0;
+    if (child < 0 || ::waitpid(child, &wstatus, 0) != child || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0) {
+      return 1;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      if (e.path().filename().string().rfind("contracts-", 0) == 0) std::filesystem::remove(e.path());
+    }
+    std::ofstream{tag};
+    std::printf("built %s: %u contracts in %.0f ms\n", name.c_str(), contracts, Millis(Clock::now() - start));
+  }
+
+  QApplication app(argc, argv);
+  QWidget host;
+  host.resize(1200, 800);
+  host.show();
+  const long rssBeforeGrid = StatusKiB("VmRSS:");
+
+  // The grid: the contract grid's saved state, made in the host window.
+  objrt::initialize(2);
+  objrt_register_control_class("quilmera.contratti", quilmera::kContractGridState.data(),
+                               static_cast<std::uint32_t>(quilmera::kContractGridState.size()));
+  auto* windows = objrt::findClass<objrt::WindowClass>("window");
+  auto* sites = objrt::findClass<objrt::ControlSiteClass>("olectlst");
+  objrt::ControlSite site = sites->new_(windows->fromhandle(objrt_register_window(&host)),
+                                        objrt::CharArray("quilmera.contratti"));
+  site.show();
+  site.setrectangle(0, 0, 1200, 800);
+  const objrt::Domain domain = site.getdomainobject();
+  quilmera::ObjectGridRows grid(domain.getrowset(), domain.getcolumnset());
+
+  quilmera::ContractStorage storage;
+  quilmera::GridRecord record;
+  std::memset(&record, ' ', sizeof record);
+  const std::string dataFolder = folder + "/";
+  std::memcpy(record.HostCommonArea + offsetof(quilmera::CommonArea, DataFolder), dataFolder.data(),
+              std::min(dataFolder.size(), sizeof(quilmera::CommonArea::DataFolder)));
+  quilmera::SetField(record.ApplianceCode, kAppliance);
+
+  std::vector<double> fills, loops;
+  int rows = 0;
+  long rssFilled = 0;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = Clock::now();
+    quilmera::FillTable(storage, record, grid);
+    app.processEvents();
+    fills.push_back(Millis(Clock::now() - start));
+    rows = domain.getrowset().rowCount();
+    rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
+  }
+
+  const long peakFilled = StatusKiB("VmHWM:");
+  // The same fill with the rows built but given to no grid: what the grid costs.
+  struct NoGrid : quilmera::GridRows {
+    int columns = 0;
+    int columnWithName(std::string_view name) override {
+      const auto& names = quilmera::RowColumnNames();
+      return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    }
+    void appendRow(const quilmera::RowArray&) override {}
+    void resetRows() override {}
+  } noGrid;
+  std::vector<double> bare;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = Clock::now();
+    quilmera::FillTable(storage, record, noGrid);
+    bare.push_back(Millis(Clock::now() - start));
+  }
+
+  char cobolName[265];
+  std::memset(cobolName, ' ', sizeof cobolName);
+  std::memcpy(cobolName, name.data(), std::min(name.size(), sizeof cobolName));
+  char appliance[9];
+  std::memcpy(appliance, kAppliance, 9);
+  char count[10] = "000000000";
+  recfile::callModule("cntloop", {cobolName, appliance, count});  // starts the COBOL run-time
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = Clock::now();
+    const int rc = recfile::callModule("cntloop", {cobolName, appliance, count});
+    loops.push_back(Millis(Clock::now() - start));
+    if (rc != 0) {
+      std::fprintf(stderr, "quilmera_bench: the COBOL loop could not open %s\n", name.c_str());
+      return 1;
+    }
+  }
+
+  const double fill = Median(fills), loop = Median(loops);
+  std::printf("file: %s (%u contracts), appliance %s\n", name.c_str(), contracts, kAppliance);
+  std::printf("TABE FILL (grid rows, offscreen): %8.2f ms median of %d, %d rows\n", fill, repeat, rows);
+  std::printf("  of which rows built, no grid:     %8.2f ms median of %d\n", Median(bare), repeat);
+  std::printf("COBOL start + read next (anchor):  %8.2f ms median of %d, %.9s contracts\n", loop, repeat, count);
+  std::printf("ratio fill / COBOL: %.2f (goal <= 2)\n", fill / loop);
+  std::printf("memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
+              "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end (COBOL run-time included)\n",
+              rssBeforeGrid, rssFilled, rssFilled - rssBeforeGrid, peakFilled, StatusKiB("VmHWM:"));
+  return 0;
+}
