@@ -1,6 +1,6 @@
 #include "ContractGridState.h"
 
-namespace quilmera {
+namespace quilmod {
 
 // JSON, UTF-8: the headings are shown, the names are what the row builder looks up.
 const std::string_view kContractGridState = R"json({
@@ -46,4 +46,4 @@ const std::string_view kContractGridState = R"json({
 }
 )json";
 
-}  // namespace quilmera
+}  // namespace quilmod

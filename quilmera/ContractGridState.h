@@ -3,8 +3,8 @@
 // the column "codi" and the 35 columns of the row builder, with Italian headings.
 #include <string_view>
 
-namespace quilmera {
+namespace quilmod {
 
 extern const std::string_view kContractGridState;
 
-}  // namespace quilmera
+}  // namespace quilmod

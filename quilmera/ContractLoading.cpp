@@ -4,17 +4,15 @@
 #include <cstddef>
 #include <cstring>
 
-#include "recfile/Modules.h"
 
-namespace quilmera {
+namespace quilmod {
 namespace {
 
 constexpr std::string_view kFileTag = "CNTEELEN: ";
 
 }  // namespace
 
-ContractStorage::ContractStorage() {
-  std::memset(CommonArea, ' ', sizeof CommonArea);
+ContractStorage::ContractStorage(std::span<char> commonArea) : CommonArea(commonArea) {
   std::memset(ContractRecord, ' ', sizeof ContractRecord);
   std::memset(ContractFileName, ' ', sizeof ContractFileName);
 }
@@ -22,12 +20,12 @@ ContractStorage::ContractStorage() {
 void CopyCommonArea(ContractStorage& s, const GridRecord& gridRecord) {
   // GridRecord.HostCommonArea begins at CommonArea offset 0.
   for (const FieldSpan& f : kCommonAreaFields) {
-    std::memcpy(s.CommonArea + f.offset, gridRecord.HostCommonArea + f.offset, f.length);
+    std::memcpy(s.CommonArea.data() + f.offset, gridRecord.HostCommonArea + f.offset, f.length);
   }
 }
 
 void BuildContractFileName(ContractStorage& s) {
-  const std::string_view folder(s.CommonArea + offsetof(CommonArea, DataFolder), sizeof(CommonArea::DataFolder));
+  const std::string_view folder(s.CommonArea.data() + offsetof(CommonArea, DataFolder), sizeof(CommonArea::DataFolder));
   const std::string_view used = folder.substr(0, std::min(folder.find(' '), folder.size()));
   std::memset(s.ContractFileName, ' ', sizeof s.ContractFileName);
   std::memcpy(s.ContractFileName, used.data(), used.size());
@@ -73,17 +71,9 @@ void FillTable(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid)
   filestatus::ReportCloseStatus(s.Status);
 }
 
-ContractStorage& ModuleContracts() {
-  static ContractStorage storage;
-  // Declared after the storage, so it runs (at release or process end) before the
-  // file object goes.
-  static recfile::ExitRoutine exitRoutine{[] { ContractFileExit(storage); }};
-  return storage;
-}
-
 std::int32_t ContractFileExit(ContractStorage& s) {
   if (s.ContractFile.isOpen()) s.ContractFile.close();
   return s.ReturnCode();
 }
 
-}  // namespace quilmera
+}  // namespace quilmod

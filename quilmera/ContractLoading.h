@@ -17,7 +17,7 @@
 #include "FileStatusReport.h"
 #include "recfile/IndexedFile.h"
 
-namespace quilmera {
+namespace quilmod {
 
 inline constexpr std::size_t kContractFileNameLength = 265;
 
@@ -33,15 +33,18 @@ class GridRows {
 
 // The module storage of the contract loading, kept while the module is loaded.
 struct ContractStorage {
-  ContractStorage();
+  // `commonArea`: the module's 444-character common area, which the fill copies into
+  // and which is vardelum's first parameter.
+  explicit ContractStorage(std::span<char> commonArea);
   ContractStorage(const ContractStorage&) = delete;
   ContractStorage& operator=(const ContractStorage&) = delete;
 
-  char CommonArea[kCommonAreaLength];             // spaces at load
+  std::span<char> CommonArea;
   char ContractRecord[kContractRecordLength];     // the record area; spaces at load
   char ContractFileName[kContractFileNameLength]; // spaces at load
-  // LastFileStatus, FileText, NoMoreRecordsFlag ... and the module's ReturnCode.
-  filestatus::FileStatusFields Status{std::span<char>(CommonArea)};
+  // LastFileStatus, FileText, NoMoreRecordsFlag ..., and the return code of the
+  // vardelum calls made here (the caller keeps it as the module's ReturnCode).
+  filestatus::FileStatusFields Status{CommonArea};
   recfile::IndexedFile ContractFile = MakeContractFile();
 
   std::int32_t& ReturnCode() { return Status.ReturnCode; }
@@ -58,10 +61,7 @@ void FillTable(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid)
 void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid);
 // "TABE APPEND": a row built from the record area at the end of the grid.
 void AppendRow(const ContractStorage& s, GridRows& grid);
-// The module's one contract storage, with ContractFileExit registered as the
-// module's exit routine.
-ContractStorage& ModuleContracts();
 // The exit routine: closes the contract file if it is open; returns ReturnCode.
 std::int32_t ContractFileExit(ContractStorage& s);
 
-}  // namespace quilmera
+}  // namespace quilmod

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace quilmera {
+namespace quilmod {
 namespace {
 
 constexpr bool LayoutIsContiguous() {
@@ -37,4 +37,4 @@ recfile::IndexedFile MakeContractFile() {
                                Key({AltKey4Prefix, AltKey4Code, PrimeCode})});
 }
 
-}  // namespace quilmera
+}  // namespace quilmod

@@ -11,7 +11,7 @@
 
 #include "recfile/IndexedFile.h"
 
-namespace quilmera {
+namespace quilmod {
 
 inline constexpr std::size_t kContractRecordLength = 790;
 // The file name that the data folder is joined with (no separator added).
@@ -67,4 +67,4 @@ inline constexpr std::size_t kAltKey1Length = 26;
 // A contract file object with the five keys, not open.
 recfile::IndexedFile MakeContractFile();
 
-}  // namespace quilmera
+}  // namespace quilmod

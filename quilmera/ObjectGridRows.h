@@ -5,22 +5,24 @@
 #include "ContractLoading.h"
 #include "objrt/Classes.h"
 
-namespace quilmera {
+namespace quilmod {
 
 class ObjectGridRows : public GridRows {
  public:
-  ObjectGridRows(const objrt::RowSet& rows, const objrt::ColumnSet& columns) : rows_(rows), columns_(columns) {}
+  ObjectGridRows(const objrt::RowSet& rows, const objrt::ColumnSet& columns);
   int columnWithName(std::string_view name) override;
   void appendRow(const RowArray& row) override;
   void resetRows() override { rows_.reset(); }
 
+  // The row as the safe array that the row set takes ("olesafea" "new" with element
+  // type 12 and 37 elements from 0, each text put with "putstringasvariant").
+  objrt::SafeArray toSafeArray(const RowArray& row) const;
+
  private:
   objrt::RowSet rows_;
   objrt::ColumnSet columns_;
+  objrt::OleSupportClass* support_;
+  objrt::SafeArrayClass* arrays_;
 };
 
-// The row as the safe array that the row set takes ("olesafea" "new" with element
-// type 12 and 37 elements from 0, each text put with "putstringasvariant").
-objrt::SafeArray ToSafeArray(const RowArray& row);
-
-}  // namespace quilmera
+}  // namespace quilmod

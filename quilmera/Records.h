@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace quilmera {
+namespace quilmod {
 
 // A 4-byte binary at any offset.
 struct Binary4 {
@@ -176,4 +176,4 @@ static_assert(offsetof(CommonArea, Field8) == 8 && offsetof(CommonArea, Field10)
 static_assert(offsetof(CommonArea, DataFolder) == 82 && offsetof(CommonArea, Field232) == 232);
 static_assert(offsetof(CommonArea, Field393) == 393 && offsetof(CommonArea, Field443) == 443);
 
-}  // namespace quilmera
+}  // namespace quilmod

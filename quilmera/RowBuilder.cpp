@@ -4,7 +4,7 @@
 
 #include "ContractRecord.h"
 
-namespace quilmera {
+namespace quilmod {
 namespace {
 
 enum class Form { Text, Date, Time, Amount, WholeAmount, Cancellation, Role };
@@ -161,4 +161,4 @@ const std::array<std::string_view, 36>& RowColumnNames() {
   return names;
 }
 
-}  // namespace quilmera
+}  // namespace quilmod

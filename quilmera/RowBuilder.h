@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace quilmera {
+namespace quilmod {
 
 inline constexpr std::size_t kRowArraySize = 37;
 
@@ -43,4 +43,4 @@ RowArray BuildRow(const char* record, const ColumnLookup& columnIndex);
 // The column names in the order BuildRow fills them, "codi" last.
 const std::array<std::string_view, 36>& RowColumnNames();
 
-}  // namespace quilmera
+}  // namespace quilmod

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
 
   // The grid: the contract grid's saved state, made in the host window.
   objrt::initialize(2);
-  objrt_register_control_class("quilmera.contratti", quilmera::kContractGridState.data(),
-                               static_cast<std::uint32_t>(quilmera::kContractGridState.size()));
+  objrt_register_control_class("quilmera.contratti", quilmod::kContractGridState.data(),
+                               static_cast<std::uint32_t>(quilmod::kContractGridState.size()));
   auto* windows = objrt::findClass<objrt::WindowClass>("window");
   auto* sites = objrt::findClass<objrt::ControlSiteClass>("olectlst");
   objrt::ControlSite site = sites->new_(windows->fromhandle(objrt_register_window(&host)),
@@ -110,22 +111,24 @@ int main(int argc, char** argv) {
   site.show();
   site.setrectangle(0, 0, 1200, 800);
   const objrt::Domain domain = site.getdomainobject();
-  quilmera::ObjectGridRows grid(domain.getrowset(), domain.getcolumnset());
+  quilmod::ObjectGridRows grid(domain.getrowset(), domain.getcolumnset());
 
-  quilmera::ContractStorage storage;
-  quilmera::GridRecord record;
+  std::array<char, quilmod::kCommonAreaLength> common;
+  common.fill(' ');
+  quilmod::ContractStorage storage{common};
+  quilmod::GridRecord record;
   std::memset(&record, ' ', sizeof record);
   const std::string dataFolder = folder + "/";
-  std::memcpy(record.HostCommonArea + offsetof(quilmera::CommonArea, DataFolder), dataFolder.data(),
-              std::min(dataFolder.size(), sizeof(quilmera::CommonArea::DataFolder)));
-  quilmera::SetField(record.ApplianceCode, kAppliance);
+  std::memcpy(record.HostCommonArea + offsetof(quilmod::CommonArea, DataFolder), dataFolder.data(),
+              std::min(dataFolder.size(), sizeof(quilmod::CommonArea::DataFolder)));
+  quilmod::SetField(record.ApplianceCode, kAppliance);
 
   std::vector<double> fills, loops;
   int rows = 0;
   long rssFilled = 0;
   for (int i = 0; i < repeat; ++i) {
     const auto start = Clock::now();
-    quilmera::FillTable(storage, record, grid);
+    quilmod::FillTable(storage, record, grid);
     app.processEvents();
     fills.push_back(Millis(Clock::now() - start));
     rows = domain.getrowset().rowCount();
@@ -134,19 +137,19 @@ int main(int argc, char** argv) {
 
   const long peakFilled = StatusKiB("VmHWM:");
   // The same fill with the rows built but given to no grid: what the grid costs.
-  struct NoGrid : quilmera::GridRows {
+  struct NoGrid : quilmod::GridRows {
     int columns = 0;
     int columnWithName(std::string_view name) override {
-      const auto& names = quilmera::RowColumnNames();
+      const auto& names = quilmod::RowColumnNames();
       return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
-    void appendRow(const quilmera::RowArray&) override {}
+    void appendRow(const quilmod::RowArray&) override {}
     void resetRows() override {}
   } noGrid;
   std::vector<double> bare;
   for (int i = 0; i < repeat; ++i) {
     const auto start = Clock::now();
-    quilmera::FillTable(storage, record, noGrid);
+    quilmod::FillTable(storage, record, noGrid);
     bare.push_back(Millis(Clock::now() - start));
   }
 

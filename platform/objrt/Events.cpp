@@ -7,6 +7,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 #include "objrt/Classes.h"
 #include "objrt/Handles.h"
@@ -37,6 +40,14 @@ bool validEntryName(const std::string& name) {
   return true;
 }
 
+bool isMainProgram(const char* path) {
+  char exe[4096], real[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0 || ::realpath(path, real) == nullptr) return false;
+  exe[n] = '\0';
+  return std::strcmp(exe, real) == 0;
+}
+
 }  // namespace
 
 EntryBinding::~EntryBinding() {
@@ -56,7 +67,9 @@ std::shared_ptr<EntryBinding> BindEntry(std::string_view entryField, const void*
     return nullptr;
   }
   // A new reference to the module that is loaded already: it stays loaded while bound.
-  void* module = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  // The main program is reached through the null name (its exported symbols only).
+  void* module = isMainProgram(info.dli_fname) ? ::dlopen(nullptr, RTLD_NOW)
+                                                : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   if (module == nullptr) {
     std::fprintf(stderr, "objrt: entry \"%s\": %s is not loaded; nothing bound\n", name.c_str(), info.dli_fname);
     return nullptr;

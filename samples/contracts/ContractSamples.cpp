@@ -90,7 +90,7 @@ std::string ApplianceCode(std::uint32_t i) {
 }
 
 std::string SampleContract(std::uint32_t primeCode, const std::string& appliance, std::mt19937& rng) {
-  using namespace quilmera;
+  using namespace quilmod;
   std::string r(kContractRecordLength, ' ');
   InitialiseContractRecord(r.data());
   Writer w(r);
@@ -162,7 +162,7 @@ std::vector<std::string> SampleContracts(const SampleOptions& options) {
 }
 
 recfile::FileStatus WriteContractFile(const std::string& name, const std::vector<std::string>& contracts) {
-  recfile::IndexedFile file = quilmera::MakeContractFile();
+  recfile::IndexedFile file = quilmod::MakeContractFile();
   recfile::FileStatus status = file.openOutput(name);
   if (!status.successful()) return status;
   for (const std::string& c : contracts) {

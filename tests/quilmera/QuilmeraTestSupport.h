@@ -41,12 +41,12 @@ inline std::string Contract(unsigned prime, const std::string& appliance, const 
 }
 
 // A GridRecord of spaces with the data folder and appliance code set.
-inline quilmera::GridRecord GridRecordFor(const std::string& dataFolder, const std::string& appliance) {
-  quilmera::GridRecord g;
+inline quilmod::GridRecord GridRecordFor(const std::string& dataFolder, const std::string& appliance) {
+  quilmod::GridRecord g;
   std::memset(&g, ' ', sizeof g);
-  std::memcpy(g.HostCommonArea + offsetof(quilmera::CommonArea, DataFolder), dataFolder.data(),
-              std::min(dataFolder.size(), sizeof(quilmera::CommonArea::DataFolder)));
-  quilmera::SetField(g.ApplianceCode, appliance);
+  std::memcpy(g.HostCommonArea + offsetof(quilmod::CommonArea, DataFolder), dataFolder.data(),
+              std::min(dataFolder.size(), sizeof(quilmod::CommonArea::DataFolder)));
+  quilmod::SetField(g.ApplianceCode, appliance);
   return g;
 }
 

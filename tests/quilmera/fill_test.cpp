@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "ContractLoading.h"
@@ -9,7 +10,7 @@
 #include "QuilmeraTestSupport.h"
 #include "recfile/Modules.h"
 
-using namespace quilmera;
+using namespace quilmod;
 using quilmera_test::Contract;
 using quilmera_test::GridRecordFor;
 using quilmera_test::ReadLines;
@@ -61,7 +62,12 @@ class Fill : public ::testing::Test {
   std::vector<std::string> VardelumCalls() const { return ReadLines(dir.file("modules.log")); }
 
   TempFolder dir;
-  ContractStorage storage;
+  std::array<char, kCommonAreaLength> common = [] {
+    std::array<char, kCommonAreaLength> a;
+    a.fill(' ');
+    return a;
+  }();
+  ContractStorage storage{common};
   RecordingGrid grid;
 };
 
@@ -192,7 +198,7 @@ TEST_F(Fill, CopiesTheCommonAreaButItsLastCharacter) {
   bytes[3190 + 443] = '!';
   bytes[3190 + 82] = ' ';  // no data folder: the name is "CNTEELEN.DAT" in the working folder
   FillTable(storage, g, grid);
-  EXPECT_EQ(std::string(storage.CommonArea, 443), std::string(bytes + 3190, 443));
+  EXPECT_EQ(std::string(storage.CommonArea.data(), 443), std::string(bytes + 3190, 443));
   EXPECT_EQ(storage.CommonArea[443], '#');
   EXPECT_EQ(storage.contractFileName().substr(0, 13), "CNTEELEN.DAT ");
 }
@@ -205,6 +211,8 @@ TEST_F(Fill, AppendAfterAFillAddsTheContractThatEndedIt) {
   EXPECT_EQ(grid.rows.back()[3], "000000200");
 }
 
+using CommonAreaBytes = std::array<char, kCommonAreaLength>;
+
 TEST_F(Fill, ExitRoutineClosesAFileLeftOpen) {
   Write(dir.folder(), ThreeAppliances());
   storage.Status.ReturnCode = 3;
@@ -212,13 +220,19 @@ TEST_F(Fill, ExitRoutineClosesAFileLeftOpen) {
   EXPECT_EQ(ContractFileExit(storage), 3);
   EXPECT_FALSE(storage.ContractFile.isOpen());
   EXPECT_EQ(ContractFileExit(storage), 3);  // nothing open: nothing to do
-  // The module's own storage has it registered with the run-time: a program that
-  // ends with the file open has it closed. The checker, registered first, runs last.
-  const std::string name = dir.folder() + "CNTEELEN.DAT";
+  // Registered as an exit routine, it closes the file when the program ends with the
+  // file open. The checker, registered first, runs last.
+  static std::string name;
+  name = dir.folder() + "CNTEELEN.DAT";
   ASSERT_EXIT(
       {
-        static recfile::ExitRoutine checker{[] { std::_Exit(ModuleContracts().ContractFile.isOpen() ? 8 : 0); }};
-        if (!ModuleContracts().ContractFile.openInputOutput(name).successful()) std::_Exit(9);
+        static CommonAreaBytes area;
+        static ContractStorage* module = nullptr;
+        static recfile::ExitRoutine checker{[] { std::_Exit(module->ContractFile.isOpen() ? 8 : 0); }};
+        static ContractStorage contracts{area};
+        static recfile::ExitRoutine exitRoutine{[] { ContractFileExit(contracts); }};
+        module = &contracts;
+        if (!contracts.ContractFile.openInputOutput(name).successful()) std::_Exit(9);
         recfile::endProgram(5);
       },
       ::testing::ExitedWithCode(0), "");
@@ -295,6 +309,8 @@ TEST_F(CobolFile, CobolReadsTheSampleFileAsTheFillDoes) {
       else shortened += line + "\n";
     }
     EXPECT_EQ(shortened, expected + "CLOSE 00\n");
-    if (appliance == "000000042") EXPECT_EQ(codes.size(), 30u);
+    if (appliance == "000000042") {
+      EXPECT_EQ(codes.size(), 30u);
+    }
   }
 }

@@ -7,7 +7,7 @@
 #include "ContractRecord.h"
 #include "RowBuilder.h"
 
-using namespace quilmera;
+using namespace quilmod;
 
 namespace {
 

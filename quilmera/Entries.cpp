@@ -1,0 +1,143 @@
+// The twelve entries.
+#include <cstdio>
+#include <cstring>
+
+#include "Module.h"
+#include "ModuleStorage.h"
+#include "quilmera.h"
+
+using namespace quilmod;
+
+namespace {
+
+// The event object behind the entry's parameter.
+objrt::EventObject eventOf(const std::int32_t* eventObject) {
+  return eventObject == nullptr ? objrt::EventObject()
+                                : objrt::EventObject::fromHandle(static_cast<objrt::Handle>(*eventObject));
+}
+
+void writeCommandWord(GridRecord& record, char c) {
+  std::memset(record.CommandWord, ' ', sizeof record.CommandWord);
+  record.CommandWord[0] = c;
+}
+
+// The key-down codes posted as 50000 + the code.
+bool postedKey(int k) {
+  return k == 13 || k == 27 || k == 32 || k == 45 || k == 46 || (k >= 112 && k <= 118) || (k >= 120 && k <= 123);
+}
+
+}  // namespace
+
+std::int32_t quilmera(const HostBlock* hostBlock, GridRecord* gridRecord) {
+  ModuleStorage& s = Storage();
+  if (hostBlock != nullptr) s.HostBlockCopy = *hostBlock;
+  if (gridRecord == nullptr) {
+    LoadClasses();
+    std::fprintf(stderr, "quilmera: called without a GridRecord; nothing done\n");
+    return s.ReturnCode;
+  }
+  DispatchCommand(*gridRecord);
+  return s.ReturnCode;
+}
+
+std::int32_t Cquilmera(GridCreateRecord* createRecord) {
+  if (LoadClasses() && createRecord != nullptr) CreateGrid(*createRecord);
+  return Storage().ReturnCode;
+}
+
+std::int32_t Rquilmera(GridCreateRecord* createRecord) {
+  if (LoadClasses() && createRecord != nullptr) SizeGrid(*createRecord);
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnLfClick(const std::int32_t* eventObject) {
+  if (!LoadClasses()) return Storage().ReturnCode;
+  GridRecord* record = FindGridRecord();
+  if (record == nullptr) return Storage().ReturnCode;
+  const objrt::EventObject e = eventOf(eventObject);
+  const std::int32_t r = e.getparameterasinteger(2);
+  const std::int32_t c = e.getparameterasinteger(3);
+  if (r >= 0 && c >= 0) {
+    ReadChosenCode(r, *record);
+    PostGridEvent(50001);
+  }
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnLfDblClick(const std::int32_t* eventObject) {
+  if (!LoadClasses()) return Storage().ReturnCode;
+  GridRecord* record = FindGridRecord();
+  if (record == nullptr) return Storage().ReturnCode;
+  const std::int32_t r = eventOf(eventObject).getparameterasinteger(2);
+  if (r >= 0) {
+    ReadChosenCode(r, *record);
+    PostGridEvent(50002);
+  }
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnRowSel(const std::int32_t* eventObject) {
+  if (!LoadClasses()) return Storage().ReturnCode;
+  GridRecord* record = FindGridRecord();
+  if (record == nullptr) return Storage().ReturnCode;
+  const std::int32_t r = eventOf(eventObject).getparameterasinteger(1);
+  if (r >= 0) {
+    ReadChosenCode(r, *record);
+    PostGridEvent(50001);
+  }
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnKeyPress(const std::int32_t* eventObject) {
+  if (!LoadClasses()) return Storage().ReturnCode;
+  GridRecord* record = FindGridRecord();
+  if (record == nullptr) return Storage().ReturnCode;
+  const auto k = static_cast<std::int16_t>(eventOf(eventObject).getparameterasinteger(1));
+  std::uint16_t code = 0;
+  if (k >= 1 && k <= 26) {
+    code = static_cast<std::uint16_t>(51000 + k);
+  } else if (k == 27) {
+    code = 50027;
+  } else if (k == 43) {
+    writeCommandWord(*record, '+');
+  } else if (k == 45) {
+    writeCommandWord(*record, '-');
+  }
+  if (code != 0) PostGridEvent(code);
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnKeyDown(const std::int32_t* eventObject) {
+  if (!LoadClasses()) return Storage().ReturnCode;
+  if (FindGridRecord() == nullptr) return Storage().ReturnCode;
+  const auto k = static_cast<std::int16_t>(eventOf(eventObject).getparameterasinteger(1));
+  if (postedKey(k)) PostGridEvent(static_cast<std::uint16_t>(50000 + k));
+  return Storage().ReturnCode;
+}
+
+// Bound so that the control has an entry for each of its events; they do nothing.
+std::int32_t quilmeraOnRtClick(const std::int32_t*) {
+  if (LoadClasses()) FindGridRecord();
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnMouseMove(const std::int32_t*) {
+  if (LoadClasses()) FindGridRecord();
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnRowUnSel(const std::int32_t*) {
+  if (LoadClasses()) FindGridRecord();
+  return Storage().ReturnCode;
+}
+
+std::int32_t quilmeraOnDestroyed(const std::int32_t* eventObject) {
+  ModuleStorage& s = Storage();
+  if (!LoadClasses()) return s.ReturnCode;
+  s.GridControl = eventOf(eventObject).getobject();
+  const objrt::Document document = s.GridControl.getoledocument();
+  s.GridWindow = document.getactiveview();
+  if (s.GridRegistry.atornil(s.GridWindow.handle())) s.GridRegistry.removekey(s.GridWindow.handle());
+  s.GridWindow = objrt::Window();
+  return s.ReturnCode;
+}
