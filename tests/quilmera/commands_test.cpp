@@ -1,0 +1,289 @@
+// The grid commands through the module's entries: a host window in this process loads
+// quilmera.so, makes a contract grid with Cquilmera and sends command words with the
+// command entry, as the host application does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QTest>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "ContractGridState.h"
+#include "QuilmeraTestSupport.h"
+#include "Records.h"
+#include "objrt/GridControl.h"
+#include "objrt/HostApi.h"
+#include "objrt/Objects.h"
+
+using namespace quilmod;
+using quilmera_test::Contract;
+using quilmera_test::TempFolder;
+
+namespace {
+
+using CommandEntry = std::int32_t (*)(const HostBlock*, GridRecord*);
+using CreateEntry = std::int32_t (*)(GridCreateRecord*);
+
+// A host window that keeps the user events posted to it.
+class HostWindow : public QWidget {
+ public:
+  std::vector<std::pair<std::int32_t, std::uint16_t>> events;
+
+ protected:
+  void customEvent(QEvent* e) override {
+    if (e->type() == objrt::UserEvent::eventType()) {
+      const auto* u = static_cast<objrt::UserEvent*>(e);
+      events.emplace_back(u->tag(), u->code());
+    }
+  }
+};
+
+class Commands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "commands_test";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+    module_ = ::dlopen(QUILMERA_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module_, nullptr) << ::dlerror();
+    command_ = reinterpret_cast<CommandEntry>(::dlsym(module_, "quilmera"));
+    create_ = reinterpret_cast<CreateEntry>(::dlsym(module_, "Cquilmera"));
+    ASSERT_EQ(objrt_register_control_class("quilmera.contratti", kContractGridState.data(),
+                                           static_cast<std::uint32_t>(kContractGridState.size())),
+              0);
+  }
+
+  void SetUp() override {
+    ::setenv("QUINTREL_MODULE_PATH", QUINTREL_MODULE_DIR, 1);
+    ::setenv("QUINTREL_MODULE_LOG", dir.file("modules.log").c_str(), 1);
+    window.resize(1000, 600);
+    window.show();
+    record = quilmera_test::GridRecordFor(dir.folder(), "000000200");
+    GridCreateRecord create;
+    std::memset(&create, 0, sizeof create);
+    create.EventTag.set(7);
+    create.ParentWindow.set(static_cast<std::int32_t>(objrt_register_window(&window)));
+    create.Width.set(1000);
+    create.Height.set(600);
+    SetField(create.ControlClass, "quilmera.contratti");
+    create.GridRecordAddress.set(static_cast<std::int32_t>(objrt_register_block(&record, sizeof record)));
+    create_(&create);
+    grid = objrt::ControlSite::fromHandle(static_cast<objrt::Handle>(create.ControlRef.get())).control();
+    ASSERT_NE(grid, nullptr);
+    codi = grid->table().columnWithName("codi");
+    ASSERT_EQ(codi, 0);
+  }
+  void TearDown() override { delete grid; }
+
+  std::int32_t Command(std::string_view word) {
+    SetField(record.CommandWord, word);
+    return command_(nullptr, &record);
+  }
+  // CNTEELEN.DAT with `n` contracts of appliance 000000200 (prime codes 1..n) and one
+  // of appliance 000000300, then "TABE FILL".
+  void Fill(unsigned n) {
+    std::vector<std::string> contracts;
+    for (unsigned i = 1; i <= n; ++i) contracts.push_back(Contract(i, "000000200", "01012020"));
+    contracts.push_back(Contract(n + 1, "000000300"));
+    ASSERT_EQ(contract_samples::WriteContractFile(dir.folder() + "CNTEELEN.DAT", contracts).text(), "00");
+    Command("TABE FILL");
+    ASSERT_EQ(Rows(), static_cast<int>(n));
+  }
+  int Rows() const { return grid->table().rows(); }
+  std::string Code(int row) const { return grid->table().cellText(row, codi); }
+  std::string Text(int row, int column) const { return grid->table().cellText(row, column); }
+  void SetCurrentRow(int row) { grid->selectRows(row, row, true); }
+  std::string Bytes(std::size_t offset, std::size_t length) const {
+    return std::string(reinterpret_cast<const char*>(&record) + offset, length);
+  }
+
+  static void* module_;
+  static CommandEntry command_;
+  static CreateEntry create_;
+  TempFolder dir;
+  HostWindow window;
+  GridRecord record;
+  objrt::GridControl* grid = nullptr;
+  int codi = -1;
+};
+
+void* Commands::module_ = nullptr;
+CommandEntry Commands::command_ = nullptr;
+CreateEntry Commands::create_ = nullptr;
+
+std::string Prime(unsigned n) {
+  char code[10];
+  std::snprintf(code, sizeof code, "%09u", n);
+  return code;
+}
+
+}  // namespace
+
+TEST_F(Commands, FillPutsThePrimeCodeInColumnCodi) {
+  Fill(3);
+  EXPECT_EQ(Code(0), Prime(1));
+  EXPECT_EQ(Code(2), Prime(3));
+  EXPECT_EQ(Text(0, grid->table().columnWithName("appa codi")), "000000200");
+}
+
+TEST_F(Commands, ColourSixCellsInOrderThenColoCaseWritesTheLast) {
+  Fill(4);
+  std::memset(reinterpret_cast<char*>(&record) + 68, 'x', 20);
+  Command("COLOR");
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 5; ++c) {
+      SCOPED_TRACE(testing::Message() << "cell " << r << "," << c);
+      const bool coloured = (r == 1 || r == 2) && c >= 1 && c <= 3;
+      EXPECT_EQ(grid->table().cellBackColor(r, c).has_value(), coloured);
+      if (coloured) {
+        EXPECT_EQ(*grid->table().cellBackColor(r, c), QColor(0x00, 0xAA, 0x00));
+        EXPECT_EQ(*grid->table().cellForeColor(r, c), QColor(0xFF, 0xFF, 0xFF));
+      }
+    }
+  }
+  EXPECT_EQ(Bytes(48, 40), std::string(40, ' '));
+
+  // The text comes from offsets 68-82; "COLO CASE" writes it into cell (2, 3), the last
+  // one coloured, and blanks 48-87 again.
+  std::memcpy(reinterpret_cast<char*>(&record) + 68, "Nuovo testo 15!xxxxx", 20);
+  Command("COLO CASE");
+  EXPECT_EQ(Text(2, 3), "Nuovo testo 15!");
+  EXPECT_EQ(Bytes(48, 40), std::string(40, ' '));
+}
+
+TEST_F(Commands, ColoCaseAfterGetSelWritesCellOneOne) {
+  Fill(3);
+  Command("GET SEL");
+  std::memcpy(reinterpret_cast<char*>(&record) + 68, "ABCDEFGHIJKLMNO", 15);
+  Command("COLO CASE");
+  EXPECT_EQ(Text(1, 1), "ABCDEFGHIJKLMNO");
+  EXPECT_EQ(Code(1), Prime(2));
+}
+
+TEST_F(Commands, ARealClickHandsTheRowsCodeAndColoCaseWritesIt) {
+  Fill(5);
+  QCoreApplication::processEvents();
+  const QRect cell = grid->visualRect(grid->model()->index(3, 2));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(std::string(record.ChosenCode, 9), Prime(4));
+  ASSERT_FALSE(window.events.empty());
+  EXPECT_EQ(window.events.back(), (std::pair<std::int32_t, std::uint16_t>(7, 50001)));
+
+  std::memcpy(reinterpret_cast<char*>(&record) + 68, "cliccato       ", 15);
+  Command("COLO CASE");
+  EXPECT_EQ(Code(3), "cliccato       ");
+}
+
+TEST_F(Commands, ClearThenAppendGivesOneRowOfTheRecordArea) {
+  Fill(3);
+  Command("TABE CLEAR");
+  EXPECT_EQ(Rows(), 0);
+  Command("TABE APPEND");
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Code(0), Prime(4));  // the contract of the next appliance ended the fill
+  EXPECT_EQ(Text(0, grid->table().columnWithName("appa codi")), "000000300");
+}
+
+TEST_F(Commands, InsertAtTheCurrentRowAndAbove100000AtRowZero) {
+  Fill(1);
+  for (int i = 0; i < 100001; ++i) grid->table().appendRow({"filler"});
+  struct Case {
+    int current;
+    int insertedAt;
+  } const cases[] = {{100001, 0}, {100000, 100000}, {2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    const int before = Rows();
+    SetCurrentRow(c.current);
+    Command("INSERT");
+    ASSERT_EQ(Rows(), before + 1);
+    EXPECT_EQ(Code(c.insertedAt), Prime(2));
+    EXPECT_EQ(grid->currentRowNumber(), c.insertedAt);
+    EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{c.insertedAt});
+  }
+}
+
+TEST_F(Commands, InsertAfterAppendsAtTheEndOrInsertsAfterTheCurrentRow) {
+  Fill(5);
+  SetCurrentRow(4);  // the last of five: appended, row 5 selected
+  Command("INSERT AFTER");
+  ASSERT_EQ(Rows(), 6);
+  EXPECT_EQ(Code(5), Prime(6));
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{5});
+
+  Fill(9);
+  SetCurrentRow(4);  // of nine: inserted at 5
+  Command("INSERT AFTER");
+  ASSERT_EQ(Rows(), 10);
+  EXPECT_EQ(Code(5), Prime(10));
+  EXPECT_EQ(Code(6), Prime(6));
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{5});
+}
+
+TEST_F(Commands, SelectionWords) {
+  Fill(4);
+  Command("TABE EVID PRIM");
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+  SetCurrentRow(2);
+  Command("UNSELECT");
+  EXPECT_TRUE(grid->selectedRowNumbers().empty());
+  Command("EVID RIGA");
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{2});
+
+  Command("TABE CLEAR");
+  Command("TABE EVID PRIM");  // no rows: nothing to select, nothing fails
+  EXPECT_TRUE(grid->selectedRowNumbers().empty());
+}
+
+TEST_F(Commands, AggiRigaRebuildsTheCurrentRow) {
+  Fill(3);
+  SetCurrentRow(1);
+  Command("AGGI RIGA");  // the record area holds the next appliance's contract
+  EXPECT_EQ(Code(1), Prime(4));
+  EXPECT_EQ(Code(0), Prime(1));
+  EXPECT_EQ(Rows(), 3);
+}
+
+TEST_F(Commands, CopyTablePutsEveryRowOnTheClipboardAndKeepsTheCurrentRow) {
+  Fill(3);
+  SetCurrentRow(1);
+  Command("COPYTABE");
+  const QString text = QApplication::clipboard()->text();
+  const QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  for (int r = 0; r < 3; ++r) {
+    const QStringList cells = lines[r].split('\t');
+    EXPECT_EQ(cells.size(), 36);
+    EXPECT_EQ(cells[0].toStdString(), Prime(static_cast<unsigned>(r + 1)));
+  }
+  EXPECT_EQ(grid->selectType(), 1);
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{1});
+}
+
+TEST_F(Commands, ResetAndRefresh) {
+  Fill(3);
+  Command("REFRESH");
+  EXPECT_EQ(Rows(), 3);
+  Command("DT CREA");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(grid->table().columnCount(), 36);
+}
+
+TEST_F(Commands, FillOfAMissingFileReturnsVardelumsResult) {
+  ::setenv("QUINTREL_MODULE_RESULT_vardelum", "42", 1);
+  EXPECT_EQ(Command("TABE FILL"), 42);
+  ::unsetenv("QUINTREL_MODULE_RESULT_vardelum");
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_EQ(Command("REFRESH"), 42);  // no entry resets it
+  const auto calls = quilmera_test::ReadLines(dir.file("modules.log"));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].find("StatusText(12)=[status-3/5..]"), std::string::npos) << calls[0];
+}
