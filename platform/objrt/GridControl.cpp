@@ -92,10 +92,10 @@ void GridControl::raise(std::int32_t event, std::vector<std::int32_t> parameters
 }
 
 void GridControl::setSelectType(int type) {
-  if (type != SelectCells && type != SelectRows) type = SelectOneRow;
+  if (type != objrt::SelectCells && type != objrt::SelectRows) type = objrt::SelectOneRow;
   selectType_ = type;
-  setSelectionBehavior(type == SelectCells ? SelectItems : QAbstractItemView::SelectRows);
-  setSelectionMode(type == SelectRows ? ExtendedSelection : SingleSelection);
+  setSelectionBehavior(type == objrt::SelectCells ? SelectItems : QAbstractItemView::SelectRows);
+  setSelectionMode(type == objrt::SelectRows ? ExtendedSelection : SingleSelection);
 }
 
 void GridControl::selectRows(int first, int last, bool select) {
@@ -109,8 +109,8 @@ void GridControl::selectRows(int first, int last, bool select) {
                              QItemSelectionModel::Deselect);
     return;
   }
-  if (selectType_ != SelectRows) last = first;
-  const auto flags = selectType_ == SelectRows ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+  if (selectType_ != objrt::SelectRows) last = first;
+  const auto flags = selectType_ == objrt::SelectRows ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
   selectionModel()->select(QItemSelection(model_.index(first, 0), model_.index(last, lastColumn)), flags);
   const int column = std::max(currentIndex().column(), 0);
   selectionModel()->setCurrentIndex(model_.index(first, column), QItemSelectionModel::NoUpdate);
@@ -157,15 +157,16 @@ void GridControl::mouseReleaseEvent(QMouseEvent* e) {
 void GridControl::mouseDoubleClickEvent(QMouseEvent* e) {
   InputScope input(userInput_);
   afterDoubleClick_ = true;
+  // Qt treats a double click on another cell as a press there; that press selects (and
+  // raises the row events) before the double click, but is no click of its own.
+  QPointer<GridControl> self(this);
+  QTableView::mouseDoubleClickEvent(e);
+  if (self.isNull()) return;
   pressed_ = false;
   if (e->button() == Qt::LeftButton) {
     const QModelIndex i = indexAt(e->position().toPoint());
     raise(event::DoubleClick, cellParameters(e, i.isValid() ? i.row() : -1, i.isValid() ? i.column() : -1));
   }
-  // Qt treats a double click on another cell as a press there; that press selects, but
-  // is no click of its own.
-  QTableView::mouseDoubleClickEvent(e);
-  pressed_ = false;
 }
 
 void GridControl::mouseMoveEvent(QMouseEvent* e) {
@@ -191,7 +192,7 @@ void GridControl::keyPressEvent(QKeyEvent* e) {
 
 void GridControl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   QTableView::selectionChanged(selected, deselected);
-  if (userInput_ == 0 || selectType_ == SelectCells) return;
+  if (userInput_ == 0 || selectType_ == objrt::SelectCells) return;
   std::set<int> gone, added;
   for (const QModelIndex& i : deselected.indexes()) {
     if (!selectionModel()->isRowSelected(i.row(), QModelIndex())) gone.insert(i.row());
@@ -216,7 +217,10 @@ bool GridControl::eventFilter(QObject* watched, QEvent* e) {
     const int column = horizontalHeader()->logicalIndexAt(m->position().toPoint());
     const auto params = cellParameters(m, -1, column);
     if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
+      headerAfterDoubleClick_ = true;
       raise(event::DoubleClick, params);
+    } else if (e->type() == QEvent::MouseButtonRelease && headerAfterDoubleClick_) {
+      headerAfterDoubleClick_ = false;  // the release that ends a double click is no click
     } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) {
       raise(event::Click, params);
     } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::RightButton) {

@@ -50,6 +50,9 @@ class GridControl : public QTableView {
   void keyPressEvent(QKeyEvent* e) override;
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // Typed characters belong to the host (key-press event); they do not move the current
+  // row to a matching text.
+  void keyboardSearch(const QString&) override {}
 
  private:
   void applyState(const ControlState& state);
@@ -59,10 +62,11 @@ class GridControl : public QTableView {
   ControlState initialState_;
   QPointer<QWidget> container_;
   std::map<std::int32_t, std::shared_ptr<EntryBinding>> bindings_;
-  int selectType_ = SelectOneRow;
+  int selectType_ = objrt::SelectOneRow;
   int userInput_ = 0;          // > 0 while real input is being handled
   bool pressed_ = false;       // a button went down on the cells
   bool afterDoubleClick_ = false;
+  bool headerAfterDoubleClick_ = false;
 };
 
 // The character code of a key stroke as the key-press event gives it: Ctrl+A..Ctrl+Z

@@ -1,0 +1,339 @@
+// The grid module in a host of its own: creation on both paths, the registry, the
+// rectangle exchange and the events raised by real mouse and keyboard input.
+#include <QHeaderView>
+
+#include "QuilmeraHost.h"
+
+using namespace quilmeratest;
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new QtApp);
+  return RUN_ALL_TESTS();
+}
+
+namespace {
+
+QPoint cellCentre(objrt::GridControl* grid, int row, int column) {
+  return grid->visualRect(grid->table().index(row, column)).center();
+}
+
+void click(objrt::GridControl* grid, QPoint at) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at); }
+
+}  // namespace
+
+TEST_F(HostTest, PlainWindowHoldsTheGridAtTheRecordsRectangle) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 7, record);
+  EXPECT_EQ(module.create(&c), 0);
+  objrt::GridControl* grid = control(c);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->parentWidget(), plain);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_TRUE(plain->property("objrt.container").toBool());
+  EXPECT_EQ(plain->property("objrt.removedStyle").toInt(), 33554432);
+  EXPECT_EQ(grid->table().columnWithName("codi"), 1);
+}
+
+TEST_F(HostTest, PlainWindowAlreadyAContainerKeepsItsStyle) {
+  objrt::Window(plain).makeolecontainer();
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 7, record);
+  module.create(&c);
+  ASSERT_NE(control(c), nullptr);
+  EXPECT_FALSE(plain->property("objrt.removedStyle").isValid());
+}
+
+TEST_F(HostTest, MdiChildHoldsTheGridInABorderlessClientPane) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(child, 8, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  ASSERT_NE(grid, nullptr);
+  auto* pane = qobject_cast<QFrame*>(grid->parentWidget());
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(child->widget(), pane);
+  EXPECT_EQ(objrt::Window(pane).classname().getvaluewithsize(8).substr(0, 4), "pane");
+  EXPECT_EQ(grid->geometry(), QRect(0, 0, 300, 200));  // at 0, 0 inside the pane
+  EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_TRUE(main.property("objrt.container").toBool());  // two levels above the MDI child
+  EXPECT_FALSE(child->property("objrt.container").toBool());
+  // The creation record is not changed.
+  EXPECT_EQ(c.Left.get(), 10);
+  EXPECT_EQ(c.Width.get(), 300);
+}
+
+TEST_F(HostTest, SavedStateWinsOverTheClassNameWhenItHasALength) {
+  const std::string state = R"({"columns":[{"name":"codi"},{"name":"extra","width":40}],"selectionType":2})";
+  const std::uint32_t block = objrt_register_block(const_cast<char*>(state.data()), state.size());
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record, "no such class");
+  c.StreamAddress.set(static_cast<std::int32_t>(block));
+  c.StreamLength.set(static_cast<std::int32_t>(state.size()));
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->table().columnWithName("extra"), 1);
+  EXPECT_EQ(grid->columnWidth(1), 40);
+  EXPECT_EQ(grid->selectType(), objrt::SelectRows);
+
+  // Length 0: the class name is used and the address ignored.
+  GridCreateRecord byName = creation(plain, 1, record);
+  byName.StreamAddress.set(12345);
+  module.create(&byName);
+  ASSERT_NE(control(byName), nullptr);
+  EXPECT_EQ(control(byName)->table().columnWithName("desc"), 0);
+}
+
+TEST_F(HostTest, CreationThatCannotMakeAGridLeavesNoGridAndSaysWhy) {
+  const std::string badJson = "{\"columns\": [";
+  const std::uint32_t badBlock = objrt_register_block(const_cast<char*>(badJson.data()), badJson.size());
+  struct Case {
+    const char* what;
+    std::function<void(GridCreateRecord&)> spoil;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"window handle naming no window", [](GridCreateRecord& c) { c.ParentWindow.set(99); }, "names no window"},
+      {"class name no control class has", [](GridCreateRecord& c) { std::memcpy(c.ControlClass, "Other.Grid", 10); },
+       "no control class is named \"Other.Grid"},
+      {"stream handle that is no block",
+       [](GridCreateRecord& c) {
+         c.StreamAddress.set(77);
+         c.StreamLength.set(10);
+       },
+       "names no memory block"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    HostGridRecord record;
+    GridCreateRecord c = creation(plain, 1, record);
+    c.ControlRef.set(555);
+    k.spoil(c);
+    testing::internal::CaptureStderr();
+    module.create(&c);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.ControlRef.get(), 0);
+    EXPECT_NE(err.find(k.message), std::string::npos) << err;
+    // Later commands on no grid do nothing.
+    for (const char* word : {"REFRESH", "TABE CLEAR", "COLOR", "DT CREA"}) EXPECT_EQ(command(record, word), 0);
+  }
+  // A saved state that cannot be read gives an empty grid.
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  c.StreamAddress.set(static_cast<std::int32_t>(badBlock));
+  c.StreamLength.set(static_cast<std::int32_t>(badJson.size()));
+  testing::internal::CaptureStderr();
+  module.create(&c);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be read"), std::string::npos);
+  ASSERT_NE(control(c), nullptr);
+  EXPECT_EQ(control(c)->table().columnCount(), 0);
+}
+
+TEST_F(HostTest, RectangleIsReadIntoTheGridRecordAndSetFromIt) {
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&a);
+  module.create(&b);
+
+  GridCreateRecord r = a;  // names the first grid, not the last
+  r.ParentWindow.set(0);
+  EXPECT_EQ(module.rectangle(&r), 0);
+  EXPECT_EQ(first.record.GridLeft.get(), 10);
+  EXPECT_EQ(first.record.GridTop.get(), 20);
+  EXPECT_EQ(first.record.GridWidth.get(), 300);
+  EXPECT_EQ(first.record.GridHeight.get(), 200);
+
+  first.record.GridLeft.set(5);
+  first.record.GridTop.set(6);
+  first.record.GridWidth.set(150);
+  first.record.GridHeight.set(90);
+  r.ParentWindow.set(1);
+  module.rectangle(&r);
+  EXPECT_EQ(control(a)->geometry(), QRect(5, 6, 150, 90));
+  EXPECT_EQ(control(b)->geometry(), QRect(0, 0, 300, 200));
+
+  // A GridRecordAddress that is no registered block of a whole GridRecord: nothing done.
+  char small[100];
+  GridCreateRecord bad = a;
+  bad.GridRecordAddress.set(static_cast<std::int32_t>(objrt_register_block(small, sizeof small)));
+  testing::internal::CaptureStderr();
+  module.rectangle(&bad);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("GridRecordAddress"), std::string::npos);
+  EXPECT_EQ(control(a)->geometry(), QRect(5, 6, 150, 90));
+}
+
+TEST_F(HostTest, ClickOnACellWritesItsCodeAndPostsToTheHostWindow) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(child, 4242, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 5);
+  events.clear();
+
+  click(grid, cellCentre(grid, 3, 0));
+  // Selecting row 3 (row event 29) and the click (event 50) each post 50001.
+  EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));
+  EXPECT_EQ(record.chosen(), "C3       ");
+  for (const Posted& p : events.posted) {
+    EXPECT_EQ(p.window, child);
+    EXPECT_EQ(p.tag, 4242);
+  }
+
+  // The same row again: no selection change, the click alone.
+  events.clear();
+  click(grid, cellCentre(grid, 3, 1));
+  EXPECT_EQ(events.codes(), (std::vector<int>{50001}));
+
+  // Double click on another row: its selection, the first click, then the double click.
+  events.clear();
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 0));
+  const std::vector<int> codes = events.codes();
+  ASSERT_FALSE(codes.empty());
+  EXPECT_EQ(codes.back(), 50002);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), 50002), 1);
+  EXPECT_EQ(record.chosen(), "C1       ");
+}
+
+TEST_F(HostTest, ClickOutsideTheCellsPostsNothing) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 2);
+  events.clear();
+  click(grid, QPoint(5, grid->viewport()->height() - 5));  // below the last row
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));  // a heading
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  EXPECT_EQ(record.chosen(), "         ");
+}
+
+TEST_F(HostTest, KeysPostTheirCodes) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 3, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 3);
+  click(grid, cellCentre(grid, 0, 0));
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<int> codes;
+    const char* commandWord;  // what the GridRecord's command word holds afterwards
+  };
+  const Case cases[] = {
+      {"Enter", Qt::Key_Return, {}, {50013, 51013}, "X"},
+      {"Esc", Qt::Key_Escape, {}, {50027, 50027}, "X"},
+      {"Space", Qt::Key_Space, {}, {50032}, "X"},
+      {"Insert", Qt::Key_Insert, {}, {50045}, "X"},
+      {"Delete", Qt::Key_Delete, {}, {50046}, "X"},
+      {"F1", Qt::Key_F1, {}, {50112}, "X"},
+      {"F7", Qt::Key_F7, {}, {50118}, "X"},
+      {"F8", Qt::Key_F8, {}, {}, "X"},
+      {"F12", Qt::Key_F12, {}, {50123}, "X"},
+      {"Ctrl+F1", Qt::Key_F1, Qt::ControlModifier, {50112}, "X"},
+      {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, {51001}, "X"},
+      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, {51026}, "X"},
+      {"+", Qt::Key_Plus, {}, {}, "+"},
+      {"-", Qt::Key_Minus, {}, {}, "-"},
+      {"a letter", Qt::Key_B, {}, {}, "X"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    record.setCommand("X");
+    events.clear();
+    QTest::keyClick(grid, k.key, k.modifiers);
+    EXPECT_EQ(events.codes(), k.codes);
+    EXPECT_EQ(record.command(), std::string(k.commandWord) + std::string(19, ' '));
+    for (const Posted& p : events.posted) EXPECT_EQ(p.tag, 3);
+  }
+  // Ctrl+A selects no other row.
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+}
+
+TEST_F(HostTest, MovingTheSelectionWithTheKeyboardPostsTheRowsCode) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 3);
+  click(grid, cellCentre(grid, 0, 0));
+  events.clear();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(events.codes(), std::vector<int>{50001});
+  EXPECT_EQ(record.chosen(), "C1       ");
+}
+
+TEST_F(HostTest, LastGridWinsForCodesRecordsAndPosting) {
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&a);
+  module.create(&b);
+  fillRows(control(a), 3, "A");
+  fillRows(control(b), 3, "B");
+  events.clear();
+
+  // A click on row 2 of the first grid reads row 2 of the last grid, writes into the
+  // last grid's record and posts to the last host window with the last tag.
+  click(control(a), cellCentre(control(a), 2, 0));
+  EXPECT_FALSE(events.codes().empty());
+  for (const Posted& p : events.posted) {
+    EXPECT_EQ(p.window, child);
+    EXPECT_EQ(p.tag, 2);
+  }
+  EXPECT_EQ(second.chosen(), "B2       ");
+  EXPECT_EQ(first.chosen(), "         ");
+}
+
+TEST_F(HostTest, DestroyRemovesTheRegistryEntryAndCallbacksThenDoNothing) {
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&a);
+  module.create(&b);
+  fillRows(control(a), 3);
+  QPointer<objrt::GridControl> last = control(b);
+  delete last.data();
+  events.clear();
+  click(control(a), cellCentre(control(a), 1, 0));
+  QTest::keyClick(control(a), Qt::Key_F1);
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  EXPECT_EQ(first.chosen(), "         ");
+  EXPECT_EQ(second.chosen(), "         ");
+
+  // A new grid in the same MDI child: the same pane, registered again.
+  HostGridRecord third;
+  GridCreateRecord c = creation(child, 3, third);
+  module.create(&c);
+  fillRows(control(c), 2);
+  events.clear();
+  QTest::keyClick(control(c), Qt::Key_F2);
+  EXPECT_EQ(events.codes(), std::vector<int>{50113});
+}
+
+TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  module.create(&c);
+  for (const char* word : {"AGGI CELL", "COPYTABE", "DT CREA", "GET SEL", "REFRESH", "SET GROUP", "SETW",
+                           "TABE APPEND", "TABE REMOVE", "TABE CLEAR", "TABE INIT", "TABE FILL",
+                           "TABE EVID PRIM", "SET HEADING", "COLOR", "COLO CASE", "UNSELECT", "EVID RIGA",
+                           "AGGI RIGA", "INSERT", "INSERT AFTER"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(command(record, word), 0);
+  }
+  for (const char* word : {"AGGI CELL", "SET GROUP", "SETW", "TABE REMOVE", "TABE INIT", "SET HEADING"}) {
+    SCOPED_TRACE(word);
+    const GridRecord before = record.record;
+    record.setCommand(word);
+    const GridRecord set = record.record;
+    EXPECT_EQ(module.command(nullptr, &record.record), 0);
+    EXPECT_EQ(std::memcmp(&set, &record.record, sizeof set), 0);
+    (void)before;
+  }
+}
