@@ -321,7 +321,7 @@ TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
   GridCreateRecord c = creation(plain, 1, record);
   module.create(&c);
   for (const char* word : {"AGGI CELL", "COPYTABE", "DT CREA", "GET SEL", "REFRESH", "SET GROUP", "SETW",
-                           "TABE APPEND", "TABE REMOVE", "TABE CLEAR", "TABE INIT", "TABE FILL",
+                           "TABE APPEND", "TABE REMOVE", "TABE CLEAR", "TABE INIT",
                            "TABE EVID PRIM", "SET HEADING", "COLOR", "COLO CASE", "UNSELECT", "EVID RIGA",
                            "AGGI RIGA", "INSERT", "INSERT AFTER"}) {
     SCOPED_TRACE(word);
@@ -336,4 +336,8 @@ TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
     EXPECT_EQ(std::memcmp(&set, &record.record, sizeof set), 0);
     (void)before;
   }
+  // "TABE FILL" opens DataFolder + "CNTEELEN.DAT": without a data folder the open fails
+  // and is reported through vardelum, whose result (255: no vardelum on this test's
+  // module path) the entry returns.
+  EXPECT_EQ(command(record, "TABE FILL"), 255);
 }
