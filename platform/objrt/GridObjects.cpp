@@ -26,7 +26,7 @@ std::vector<std::string> textsOf(const SafeArray& values, int columns) {
 
 Cell::Cell(GridControl* grid, std::int32_t row, std::int32_t column) : grid_(grid), row_(row), column_(column) {}
 
-bool Cell::isNull() const { return grid_.isNull() || row_ < 0 || column_ < 0; }
+bool Cell::isNull() const { return grid_.isNull() || !grid_->table().hasCell(row_, column_); }
 
 std::string Cell::getvalue() const { return isNull() ? std::string() : grid_->table().cellText(row_, column_); }
 

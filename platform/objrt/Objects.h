@@ -153,6 +153,7 @@ class Cell {
  public:
   Cell() = default;
   Cell(GridControl* grid, std::int32_t row, std::int32_t column);
+  // True when the cell is not (or no longer) in its grid.
   bool isNull() const;
   std::int32_t row() const { return row_; }
   std::int32_t column() const { return column_; }

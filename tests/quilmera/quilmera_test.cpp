@@ -188,13 +188,13 @@ TEST_F(HostTest, ClickOnACellWritesItsCodeAndPostsToTheHostWindow) {
   click(grid, cellCentre(grid, 3, 1));
   EXPECT_EQ(events.codes(), (std::vector<int>{50001}));
 
-  // Double click on another row: its selection, the first click, then the double click.
+  // Double click on another row, as the window system delivers it: press and release,
+  // then the double click and its release. The row's selection, the click, the double
+  // click.
   events.clear();
+  click(grid, cellCentre(grid, 1, 0));
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 0));
-  const std::vector<int> codes = events.codes();
-  ASSERT_FALSE(codes.empty());
-  EXPECT_EQ(codes.back(), 50002);
-  EXPECT_EQ(std::count(codes.begin(), codes.end(), 50002), 1);
+  EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001, 50002}));
   EXPECT_EQ(record.chosen(), "C1       ");
 }
 

@@ -1,0 +1,505 @@
+// The object run-time: handles, saved states, the grid's objects, windows and the events
+// that real input raises.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+
+#include "objrt/Classes.h"
+#include "objrt/ControlState.h"
+#include "objrt/GridControl.h"
+#include "objrt/HostApi.h"
+#include "objrt/Objects.h"
+
+using namespace objrt;
+
+namespace {
+
+class QtApp : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "objrt-test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtApp);
+
+struct Raised {
+  int event;
+  std::vector<std::int32_t> parameters;
+  Handle site;
+};
+std::vector<Raised> raised;
+
+void record(int event, const std::int32_t* reference) {
+  const EventObject e = EventObject::fromHandle(static_cast<Handle>(*reference));
+  Raised r{event, {}, e.getobject().handle()};
+  for (int n = 1; n <= 4; ++n) r.parameters.push_back(e.getparameterasinteger(n));
+  raised.push_back(r);
+}
+
+}  // namespace
+
+// The entries that events are bound to in these tests.
+extern "C" std::int32_t objrtTestClick(const std::int32_t* e) { return record(event::Click, e), 0; }
+extern "C" std::int32_t objrtTestDoubleClick(const std::int32_t* e) { return record(event::DoubleClick, e), 0; }
+extern "C" std::int32_t objrtTestRightClick(const std::int32_t* e) { return record(event::RightClick, e), 0; }
+extern "C" std::int32_t objrtTestKeyDown(const std::int32_t* e) { return record(event::KeyDown, e), 0; }
+extern "C" std::int32_t objrtTestKeyPress(const std::int32_t* e) { return record(event::KeyPress, e), 0; }
+extern "C" std::int32_t objrtTestMouseMove(const std::int32_t* e) { return record(event::MouseMove, e), 0; }
+extern "C" std::int32_t objrtTestRowSelect(const std::int32_t* e) { return record(event::RowSelect, e), 0; }
+extern "C" std::int32_t objrtTestRowUnselect(const std::int32_t* e) { return record(event::RowUnselect, e), 0; }
+extern "C" std::int32_t objrtTestDestroyed(const std::int32_t* e) { return record(event::Destroyed, e), 0; }
+
+namespace {
+
+std::string field(const char* name, std::size_t width) {
+  std::string f = std::string("\"") + name + "\"";
+  f.push_back('\0');
+  f.resize(width, ' ');
+  return f;
+}
+
+ControlState twoColumns(int selectionType = SelectOneRow) {
+  return ControlState{{{"codi", "Codice", 80}, {"desc", "Descrizione", 150}}, selectionType};
+}
+
+SafeArray rowArray(std::initializer_list<const char*> texts) {
+  SafeArray a(37, 0);
+  int i = 0;
+  for (const char* t : texts) a.putstringasvariant(i++, static_cast<std::int32_t>(std::strlen(t)), t);
+  return a;
+}
+
+class GridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raised.clear();
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  GridControl* makeGrid(int selectionType = SelectOneRow) {
+    auto* grid = new GridControl(&window, twoColumns(selectionType));
+    grid->setGeometry(0, 0, 500, 300);
+    grid->show();
+    return grid;
+  }
+  void bindAll(GridControl* grid) {
+    ControlSite site(grid);
+    const std::pair<int, const char*> bindings[] = {
+        {event::Click, "objrtTestClick"},         {event::DoubleClick, "objrtTestDoubleClick"},
+        {event::RightClick, "objrtTestRightClick"}, {event::KeyDown, "objrtTestKeyDown"},
+        {event::KeyPress, "objrtTestKeyPress"},   {event::MouseMove, "objrtTestMouseMove"},
+        {event::RowSelect, "objrtTestRowSelect"}, {event::RowUnselect, "objrtTestRowUnselect"},
+    };
+    for (const auto& [number, name] : bindings) site.seteventtoentry(number, field(name, 256));
+    EntryCallback destroyed = findClass<EntryCallbackClass>("entrycll")->new_(field("objrtTestDestroyed", 255));
+    site.setevent(event::Destroyed, destroyed);
+    destroyed.finalize();
+  }
+  static std::vector<Raised> of(int event) {
+    std::vector<Raised> out;
+    for (const Raised& r : raised) {
+      if (r.event == event) out.push_back(r);
+    }
+    return out;
+  }
+  static QPoint cell(GridControl* grid, int row, int column) {
+    return grid->visualRect(grid->table().index(row, column)).center();
+  }
+
+  QWidget window;
+};
+
+}  // namespace
+
+TEST(Handles, WindowsBlocksAndStaleReferences) {
+  auto* w = new QWidget;
+  const Handle h = objrt_register_window(w);
+  EXPECT_NE(h, 0u);
+  EXPECT_EQ(objrt_register_window(w), h);
+  EXPECT_EQ(widgetOf(h), w);
+  delete w;
+  EXPECT_EQ(widgetOf(h), nullptr);  // destroyed: a null object, never a stale pointer
+
+  QWidget kept;
+  const Handle k = objrt_register_window(&kept);
+  objrt_release_handle(k);
+  EXPECT_EQ(widgetOf(k), nullptr);
+  EXPECT_NE(objrt_register_window(&kept), k);  // a handle is never issued twice
+
+  char bytes[16] = {};
+  const Handle b = objrt_register_block(bytes, sizeof bytes);
+  EXPECT_EQ(blockOf(b).data(), bytes);
+  EXPECT_EQ(blockOf(b).size(), sizeof bytes);
+  EXPECT_EQ(widgetOf(b), nullptr);     // a block is no window
+  EXPECT_TRUE(blockOf(k).empty());     // a window is no block
+  EXPECT_TRUE(blockOf(0).empty());
+  EXPECT_TRUE(blockOf(12345).empty());
+  EXPECT_EQ(objrt_register_window(nullptr), 0u);
+  EXPECT_EQ(objrt_register_block(nullptr, 4), 0u);
+}
+
+TEST(Handles, StreamReadsNoFurtherThanTheBlock) {
+  char state[] = "{\"columns\":[]}XXXX";
+  const Handle b = objrt_register_block(state, 14);
+  StreamClass* streams = findClass<StreamClass>("olestm");
+  EXPECT_EQ(streams->frommemory(10, b).bytes(), std::string(state, 10));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(streams->frommemory(1000, b).bytes(), std::string(state, 14));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("beyond the block"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(streams->frommemory(10, 999).isNull());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("names no memory block"), std::string::npos);
+}
+
+TEST(Classes, TheFifteenAreFoundByName) {
+  for (const char* name : {"olectlst", "window", "dictinry", "associtn", "comp5", "chararry", "entrycll", "color",
+                           "mouse", "p2emgr", "olestm", "olesafea", "olevar", "olesup", "tooltip"}) {
+    ASSERT_NE(findClass(name), nullptr) << name;
+    EXPECT_EQ(findClass(name)->name(), name);
+  }
+  EXPECT_EQ(findClass("Window"), nullptr);
+  EXPECT_EQ(findClass<WindowClass>("olestm"), nullptr);
+  EXPECT_EQ(initialize(2), 0);
+}
+
+TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
+  std::string error;
+  const auto state = ReadControlState(R"({"columns":[{"name":"codi"},{"name":"t\u00e8","heading":"H","width":7}]})",
+                                      error);
+  ASSERT_TRUE(state) << error;
+  ASSERT_EQ(state->columns.size(), 2u);
+  EXPECT_EQ(state->columns[0].heading, "codi");
+  EXPECT_EQ(state->columns[0].width, 100);
+  EXPECT_EQ(state->columns[1].name, "t\xE8");  // host code page
+  EXPECT_EQ(state->columns[1].width, 7);
+  EXPECT_EQ(state->selectionType, SelectOneRow);
+
+  const auto again = ReadControlState(WriteControlState(*state), error);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->columns[1].name, state->columns[1].name);
+  EXPECT_EQ(again->columns[1].heading, "H");
+
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"", "not JSON"}, Case{"[1]", "not a JSON object"},
+                        Case{R"({"columns":{}})", "not an array"}, Case{R"({"columns":[{"heading":"x"}]})", "no \"name\""},
+                        Case{R"({"columns":[{"name":"a","width":-1}]})", "width"},
+                        Case{R"({"selectionType":3})", "selectionType"}}) {
+    SCOPED_TRACE(c.text);
+    error.clear();
+    EXPECT_FALSE(ReadControlState(c.text, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(Values, SafeArraysCharArraysAndDictionaries) {
+  SafeArrayClass* arrays = findClass<SafeArrayClass>("olesafea");
+  SafeArray a = arrays->new_(12, 1, SafeArrayBound{37, 0});
+  ASSERT_FALSE(a.isNull());
+  EXPECT_EQ(a.size(), 37);
+  a.putstringasvariant(36, 3, "abcdef");
+  a.putstringasvariant(37, 1, "x");   // out of bounds: nothing
+  a.putstringasvariant(-1, 1, "x");
+  EXPECT_EQ(a.element(36), "abc");
+  EXPECT_FALSE(a.element(0));
+  EXPECT_TRUE(arrays->new_(8, 1, SafeArrayBound{3, 0}).isNull());
+  EXPECT_TRUE(arrays->new_(12, 2, SafeArrayBound{3, 0}).isNull());
+
+  CharArrayClass* chars = findClass<CharArrayClass>("chararry");
+  EXPECT_EQ(chars->frombuffer(3, "abcdef").text(), "abc");
+  EXPECT_EQ(chars->frombuffer(-3, "abc").text(), "");
+
+  Dictionary d = findClass<DictionaryClass>("dictinry")->ofassociations(AssociationClass{}, 32);
+  d.atput(5, 50);
+  d.atput(5, 51);  // a second atput replaces
+  d.atput(0, 1);   // the null reference is no key
+  EXPECT_EQ(d.size(), 1u);
+  EXPECT_EQ(d.at(5), 51);
+  EXPECT_EQ(d.at(6), 0);
+  EXPECT_FALSE(d.atornil(6));
+  d.removekey(5);
+  EXPECT_FALSE(d.atornil(5));
+  Dictionary none;
+  none.atput(5, 1);
+  EXPECT_EQ(none.at(5), 0);
+}
+
+TEST_F(GridTest, RowsColumnsAndCellsFromIndexZero) {
+  GridControl* grid = makeGrid();
+  Domain domain = ControlSite(grid).getdomainobject();
+  RowSet rows = domain.getrowset();
+  ColumnSet columns = domain.getcolumnset();
+  CellSet cells = domain.getcellset();
+  EXPECT_EQ(columns.getcolwithname("desc"), 1);
+  EXPECT_EQ(columns.getcolwithname("desc   "), 1);
+  EXPECT_EQ(columns.getcolwithname("Desc"), -1);
+
+  EXPECT_EQ(rows.append(rowArray({"A", "first", "beyond the columns"})), 0);
+  EXPECT_EQ(rows.append(rowArray({"C"})), 1);
+  EXPECT_EQ(rows.add(1, rowArray({"B", "between"})), 1);
+  EXPECT_EQ(rows.add(-5, rowArray({"0"})), 0);      // before the first
+  EXPECT_EQ(rows.add(100000, rowArray({"Z"})), 4);  // after the last
+  EXPECT_EQ(rows.rowCount(), 5);
+  const char* codes[] = {"0", "A", "B", "C", "Z"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(cells.getitem(r, 0).getvalue(), codes[r]);
+  EXPECT_EQ(cells.getitem(3, 1).getvalue(), "");  // an empty element
+
+  rows.getitem(3).setvalue(rowArray({"c", "changed"}));
+  EXPECT_EQ(cells.getitem(3, 1).getvalue(), "changed");
+  rows.getitem(99).setvalue(rowArray({"x"}));  // no such row: nothing
+
+  Cell cell = cells.getitem(2, 1);
+  cell.setvalue(CharArray("caf\xE9 bar      "));  // 8-bit text kept as given
+  EXPECT_EQ(cell.getvalue(), "caf\xE9 bar      ");
+  EXPECT_EQ(grid->table().data(grid->table().index(2, 1), Qt::DisplayRole).toString(), QString::fromUtf8("café bar      "));
+  cell.setbackcolor(0x0000AA00);
+  cell.setforecolor(0x000000FF);  // OLE colours are 0x00BBGGRR
+  EXPECT_EQ(grid->table().cellBackColor(2, 1), QColor(0, 0xAA, 0));
+  EXPECT_EQ(grid->table().cellForeColor(2, 1), QColor(0xFF, 0, 0));
+  EXPECT_FALSE(grid->table().cellBackColor(2, 0));
+  EXPECT_TRUE(cells.getitem(9, 9).isNull());
+  cells.getitem(9, 9).setvalue("x");  // outside: nothing
+  EXPECT_EQ(cell.getparent().widget(), &window);
+
+  rows.reset();
+  EXPECT_EQ(rows.rowCount(), 0);
+  EXPECT_EQ(rows.append(rowArray({"one"})), 0);
+}
+
+TEST_F(GridTest, SelectionCurrentRowAndCopy) {
+  GridControl* grid = makeGrid();
+  bindAll(grid);
+  Domain domain = ControlSite(grid).getdomainobject();
+  RowSet rows = domain.getrowset();
+  for (const char* c : {"A", "B", "C", "D"}) rows.append(rowArray({c, "text"}));
+
+  rows.selectrange(1, 3, 1);  // one row at a time: the first of the range
+  EXPECT_EQ(rows.selectedRows(), std::vector<std::int32_t>{1});
+  EXPECT_EQ(rows.currentRow(), 1);
+  rows.setselecttype(SelectRows);
+  rows.selectrange(0, 2, 1);
+  EXPECT_EQ(rows.selectedRows(), (std::vector<std::int32_t>{0, 1, 2}));
+  rows.selectrange(1, 1, 0);
+  EXPECT_EQ(rows.selectedRows(), (std::vector<std::int32_t>{0, 2}));
+  rows.selectrange(2, 99, 1);  // clipped to the rows there are
+  EXPECT_EQ(rows.selectedRows(), (std::vector<std::int32_t>{0, 2, 3}));
+  EXPECT_EQ(domain.SelectedRowsText(), "A\ttext\r\nC\ttext\r\nD\ttext\r\n");
+  domain.copy();
+  EXPECT_EQ(QApplication::clipboard()->text(), "A\ttext\r\nC\ttext\r\nD\ttext\r\n");
+  EXPECT_TRUE(raised.empty());  // selection by message raises no event
+
+  domain.reset();
+  EXPECT_EQ(rows.rowCount(), 0);
+  EXPECT_EQ(rows.selectType(), SelectOneRow);
+  EXPECT_EQ(domain.getcolumnset().columnCount(), 2);
+}
+
+TEST_F(GridTest, NullObjectsDoNothing) {
+  GridControl* grid = makeGrid();
+  Domain domain = ControlSite(grid).getdomainobject();
+  RowSet rows = domain.getrowset();
+  CellSet cells = domain.getcellset();
+  rows.append(rowArray({"A"}));
+  Cell cell = cells.getitem(0, 0);
+  delete grid;
+  EXPECT_TRUE(domain.isNull());
+  EXPECT_EQ(rows.append(rowArray({"B"})), -1);
+  EXPECT_EQ(rows.rowCount(), 0);
+  EXPECT_TRUE(cell.isNull());
+  EXPECT_EQ(cell.getvalue(), "");
+  cell.setvalue("x");
+  rows.selectrange(0, 0, 1);
+  EXPECT_EQ(domain.getcolumnset().getcolwithname("codi"), -1);
+  EXPECT_TRUE(domain.getcurcell().isNull());
+  std::int32_t x = 1, y = 2, w = 3, h = 4;
+  ControlSite().getrectangle(x, y, w, h);
+  EXPECT_EQ(x + y + w + h, 10);
+  EXPECT_EQ(ControlSite::fromHandle(0).control(), nullptr);
+  EXPECT_TRUE(Window().classname().getvaluewithsize(8) == std::string(256, ' '));
+}
+
+TEST_F(GridTest, ControlsFromAClassNameOrASavedState) {
+  ControlSiteClass* sites = findClass<ControlSiteClass>("olectlst");
+  RegisterControlClass("Test.Grid", twoColumns(SelectRows));
+  std::string name = "test.grid";
+  name.resize(255, ' ');
+  ControlSite byName = sites->new_(Window(&window), CharArray(name));
+  ASSERT_FALSE(byName.isNull());
+  EXPECT_EQ(byName.getdomainobject().getcolumnset().getcolwithname("desc"), 1);
+  EXPECT_EQ(byName.getdomainobject().getrowset().selectType(), SelectRows);
+  EXPECT_EQ(byName.control()->parentWidget(), &window);
+  EXPECT_FALSE(byName.control()->isVisible());  // until "show"
+  byName.show();
+  EXPECT_TRUE(byName.control()->isVisible());
+  byName.setrectangle(3, 4, 200, 100);
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  byName.getrectangle(x, y, w, h);
+  EXPECT_EQ(QRect(x, y, w, h), QRect(3, 4, 200, 100));
+  EXPECT_EQ(byName.getcontrolwindow().widget(), byName.control());
+  EXPECT_EQ(byName.getoledocument().getactiveview().widget(), &window);
+  EXPECT_EQ(ControlSite::fromHandle(byName.handle()).control(), byName.control());
+
+  ASSERT_FALSE(sites->new_(Window(&window), CharArray(kGridClassName)).isNull());
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(sites->new_(Window(&window), CharArray("Nothing.Here")).isNull());
+  EXPECT_TRUE(sites->new_(Window(), CharArray(kGridClassName)).isNull());
+  EXPECT_TRUE(sites->fromstream(Window(&window), Stream()).isNull());
+  ControlSite empty = sites->fromstream(Window(&window), Stream("not json"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no control class is named \"Nothing.Here\""), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+  ASSERT_FALSE(empty.isNull());
+  EXPECT_EQ(empty.getdomainobject().getcolumnset().columnCount(), 0);
+}
+
+TEST(Windows, ClassNamesAncestorsAndPanes) {
+  QMainWindow main;
+  auto* area = new QMdiArea;
+  main.setCentralWidget(area);
+  auto* sub = new QMdiSubWindow;
+  area->addSubWindow(sub);
+  auto* plain = new QWidget(&main);
+  main.show();
+  const auto kind = [](QWidget* w) { return Window(w).classname().getvaluewithsize(20).substr(0, 10); };
+  EXPECT_EQ(kind(sub), "mdichild  ");
+  EXPECT_EQ(kind(area), "mdiclient ");
+  EXPECT_EQ(kind(&main), "mainwindow");
+  EXPECT_EQ(kind(plain), "window    ");
+  EXPECT_EQ(Window(sub).classname().getvaluewithsize(3), "mdi" + std::string(253, ' '));
+  EXPECT_EQ(Window(sub).getancestor().widget(), area);
+  EXPECT_EQ(Window(sub).getancestor().getancestor().widget(), &main);
+  EXPECT_TRUE(Window(&main).getancestor().isNull());
+
+  Window child(sub);
+  Pane pane = child.defineclientpane(child);
+  ASSERT_FALSE(pane.isNull());
+  EXPECT_EQ(sub->widget(), pane.widget());
+  EXPECT_EQ(child.defineclientpane(child).widget(), pane.widget());  // one pane per window
+  std::int32_t x = 7, y = 9;
+  pane.scalexyup(x, y);
+  EXPECT_EQ(x, 7);  // device pixel ratio 1
+  pane.setrectangle(1, 2, 30, 40);
+  EXPECT_EQ(pane.widget()->geometry(), QRect(1, 2, 30, 40));
+
+  Pane inPlain = Window(plain).defineclientpane(Window(plain));
+  plain->resize(120, 80);
+  EXPECT_EQ(inPlain.widget()->geometry(), QRect(0, 0, 120, 80));  // fills until placed
+
+  EXPECT_FALSE(Window(plain).iscontainer());
+  Window(plain).makeolecontainer();
+  EXPECT_TRUE(Window(plain).iscontainer());
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(findClass<WindowClass>("window")->fromhandle(4242).isNull());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("4242 names no window"), std::string::npos);
+  EXPECT_EQ(findClass<WindowClass>("window")->fromhandle(objrt_register_window(plain)).widget(), plain);
+}
+
+TEST_F(GridTest, RealInputRaisesTheNumberedEvents) {
+  GridControl* grid = makeGrid();
+  bindAll(grid);
+  for (const char* c : {"A", "B", "C"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+  const Handle site = ControlSite(grid).handle();
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(grid, 2, 1));
+  ASSERT_EQ(of(event::Click).size(), 1u);
+  EXPECT_EQ(of(event::Click)[0].parameters, (std::vector<std::int32_t>{1, 2, 1, 0}));
+  EXPECT_EQ(of(event::Click)[0].site, site);
+  ASSERT_EQ(of(event::RowSelect).size(), 1u);
+  EXPECT_EQ(of(event::RowSelect)[0].parameters[0], 2);
+
+  raised.clear();
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell(grid, 0, 0));
+  ASSERT_EQ(of(event::RightClick).size(), 1u);
+  EXPECT_EQ(of(event::RightClick)[0].parameters[1], 0);
+  EXPECT_TRUE(of(event::Click).empty());
+  // The right button selects too: row 2 goes, row 0 comes.
+  ASSERT_EQ(of(event::RowUnselect).size(), 1u);
+  EXPECT_EQ(of(event::RowUnselect)[0].parameters[0], 2);
+  ASSERT_EQ(of(event::RowSelect).size(), 1u);
+  EXPECT_EQ(of(event::RowSelect)[0].parameters[0], 0);
+
+  raised.clear();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 3));
+  ASSERT_EQ(of(event::Click).size(), 1u);
+  EXPECT_EQ(of(event::Click)[0].parameters[1], -1);
+  EXPECT_EQ(of(event::Click)[0].parameters[2], -1);
+
+  raised.clear();
+  QTest::mouseMove(grid->viewport(), QPoint(30, 12));
+  ASSERT_FALSE(of(event::MouseMove).empty());
+  EXPECT_EQ(of(event::MouseMove).back().parameters[2], 30);
+  EXPECT_EQ(of(event::MouseMove).back().parameters[3], 12);
+
+  raised.clear();
+  QTest::keyClick(grid, Qt::Key_F5, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Q);
+  QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+  // The Ctrl key itself goes down too (17), as on Windows.
+  std::vector<std::vector<std::int32_t>> keys;
+  for (const Raised& r : of(event::KeyDown)) keys.push_back({r.parameters[0], r.parameters[1]});
+  EXPECT_EQ(keys, (std::vector<std::vector<std::int32_t>>{{17, 2}, {116, 2}, {'Q', 0}, {17, 2}, {'E', 2}}));
+  ASSERT_EQ(of(event::KeyPress).size(), 2u);
+  EXPECT_EQ(of(event::KeyPress)[0].parameters[0], 'q');
+  EXPECT_EQ(of(event::KeyPress)[1].parameters[0], 5);
+
+  raised.clear();
+  const Handle before = site;
+  delete grid;
+  ASSERT_EQ(of(event::Destroyed).size(), 1u);
+  EXPECT_EQ(of(event::Destroyed)[0].site, before);
+  EXPECT_EQ(ControlSite::fromHandle(before).control(), nullptr);
+}
+
+TEST_F(GridTest, AnEntryThatCannotBeFoundBindsNothing) {
+  GridControl* grid = makeGrid();
+  testing::internal::CaptureStderr();
+  ControlSite(grid).seteventtoentry(event::Click, field("noSuchEntryAnywhere", 256));
+  ControlSite(grid).seteventtoentry(event::Click, field("bad name!", 256));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"noSuchEntryAnywhere\" not found"), std::string::npos) << err;
+  EXPECT_NE(err.find("not a valid name"), std::string::npos) << err;
+  EXPECT_FALSE(grid->isBound(event::Click));
+  ControlSite(grid).seteventtoentry(event::Click, "objrtTestClick   ");  // without quotes
+  EXPECT_TRUE(grid->isBound(event::Click));
+}
+
+TEST(UserEvents, PostedToTheWindowOfTheHandle) {
+  struct Receiver : QWidget {
+    std::vector<std::pair<std::int32_t, std::uint16_t>> got;
+    bool event(QEvent* e) override {
+      if (e->type() == objrt_user_event_type()) {
+        const auto* u = static_cast<UserEvent*>(e);
+        got.emplace_back(u->tag(), u->code());
+        return true;
+      }
+      return QWidget::event(e);
+    }
+  } receiver;
+  EntryCallbackClass* calls = findClass<EntryCallbackClass>("entrycll");
+  const Handle h = objrt_register_window(&receiver);
+  calls->postp2event(-7, h, 51026);
+  calls->postp2event(1, 0, 1);       // no window: nothing
+  calls->postp2event(1, 98765, 1);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(receiver.got, (std::vector<std::pair<std::int32_t, std::uint16_t>>{{-7, 51026}}));
+}
