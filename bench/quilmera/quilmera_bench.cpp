@@ -1,4 +1,5 @@
-// "TABE FILL" against the COBOL start and read-next loop over the same file.
+// "TABE FILL" through the command entry of quilmera.so against the COBOL start and
+// read-next loop over the same file.
 //   quilmera_bench [--folder DIR] [--contracts N] [--appliance-contracts M] [--repeat R]
 // Builds DIR/CNTEELEN.DAT (default /tmp/quilmera-bench, 100,000 contracts, appliance
 // 000000042 with 10,000) unless it is there already, fills an offscreen grid with that
@@ -19,12 +20,14 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include "ContractGridState.h"
 #include "ContractLoading.h"
 #include "ContractSamples.h"
-#include "ObjectGridRows.h"
+#include "Records.h"
+#include "objrt/GridControl.h"
 #include "objrt/Classes.h"
 #include "objrt/HostApi.h"
 #include "recfile/Modules.h"
@@ -100,38 +103,53 @@ int main(int argc, char** argv) {
   host.show();
   const long rssBeforeGrid = StatusKiB("VmRSS:");
 
-  // The grid: the contract grid's saved state, made in the host window.
-  objrt::initialize(2);
+  // The module, loaded as the host application loads it, and a contract grid made by
+  // Cquilmera in the host window from a registered control class.
+  void* module = ::dlopen(QUILMERA_SO, RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::fprintf(stderr, "quilmera_bench: %s\n", ::dlerror());
+    return 1;
+  }
+  using CommandEntry = std::int32_t (*)(const quilmod::HostBlock*, quilmod::GridRecord*);
+  using CreateEntry = std::int32_t (*)(quilmod::GridCreateRecord*);
+  const auto command = reinterpret_cast<CommandEntry>(::dlsym(module, "quilmera"));
+  const auto create = reinterpret_cast<CreateEntry>(::dlsym(module, "Cquilmera"));
   objrt_register_control_class("quilmera.contratti", quilmod::kContractGridState.data(),
                                static_cast<std::uint32_t>(quilmod::kContractGridState.size()));
-  auto* windows = objrt::findClass<objrt::WindowClass>("window");
-  auto* sites = objrt::findClass<objrt::ControlSiteClass>("olectlst");
-  objrt::ControlSite site = sites->new_(windows->fromhandle(objrt_register_window(&host)),
-                                        objrt::CharArray("quilmera.contratti"));
-  site.show();
-  site.setrectangle(0, 0, 1200, 800);
-  const objrt::Domain domain = site.getdomainobject();
-  quilmod::ObjectGridRows grid(domain.getrowset(), domain.getcolumnset());
-
-  std::array<char, quilmod::kCommonAreaLength> common;
-  common.fill(' ');
-  quilmod::ContractStorage storage{common};
   quilmod::GridRecord record;
   std::memset(&record, ' ', sizeof record);
   const std::string dataFolder = folder + "/";
   std::memcpy(record.HostCommonArea + offsetof(quilmod::CommonArea, DataFolder), dataFolder.data(),
               std::min(dataFolder.size(), sizeof(quilmod::CommonArea::DataFolder)));
   quilmod::SetField(record.ApplianceCode, kAppliance);
+  quilmod::GridCreateRecord creation;
+  std::memset(&creation, 0, sizeof creation);
+  creation.ParentWindow.set(static_cast<std::int32_t>(objrt_register_window(&host)));
+  creation.Width.set(1200);
+  creation.Height.set(800);
+  quilmod::SetField(creation.ControlClass, "quilmera.contratti");
+  creation.GridRecordAddress.set(static_cast<std::int32_t>(objrt_register_block(&record, sizeof record)));
+  create(&creation);
+  const objrt::ControlSite site = objrt::ControlSite::fromHandle(static_cast<objrt::Handle>(creation.ControlRef.get()));
+  if (site.isNull()) {
+    std::fprintf(stderr, "quilmera_bench: no grid was made\n");
+    return 1;
+  }
+
+  std::array<char, quilmod::kCommonAreaLength> common;
+  common.fill(' ');
+  quilmod::ContractStorage storage{common};
 
   std::vector<double> fills, loops;
   int rows = 0;
   long rssFilled = 0;
   for (int i = 0; i < repeat; ++i) {
     const auto start = Clock::now();
-    quilmod::FillTable(storage, record, grid);
+    quilmod::SetField(record.CommandWord, "TABE FILL");
+    command(nullptr, &record);
     app.processEvents();
     fills.push_back(Millis(Clock::now() - start));
-    rows = domain.getrowset().rowCount();
+    rows = site.control()->table().rows();
     rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
   }
 
@@ -172,8 +190,8 @@ int main(int argc, char** argv) {
 
   const double fill = Median(fills), loop = Median(loops);
   std::printf("file: %s (%u contracts), appliance %s\n", name.c_str(), contracts, kAppliance);
-  std::printf("TABE FILL (grid rows, offscreen): %8.2f ms median of %d, %d rows\n", fill, repeat, rows);
-  std::printf("  of which rows built, no grid:     %8.2f ms median of %d\n", Median(bare), repeat);
+  std::printf("TABE FILL via the entry (grid rows): %8.2f ms median of %d, %d rows\n", fill, repeat, rows);
+  std::printf("  same fill, rows built, no grid:   %8.2f ms median of %d\n", Median(bare), repeat);
   std::printf("COBOL start + read next (anchor):  %8.2f ms median of %d, %.9s contracts\n", loop, repeat, count);
   std::printf("ratio fill / COBOL: %.2f (goal <= 2)\n", fill / loop);
   std::printf("memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
