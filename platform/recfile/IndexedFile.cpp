@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
 #include <cstring>
-#include <map>
 
 #include "FileName.h"
+#include "PageCheck.h"
 
 namespace recfile {
 namespace {
@@ -39,8 +38,16 @@ DBT dbt(const void* data, std::size_t size) {
   return d;
 }
 
-// A DBT that libdb fills with memory of its own (valid until the next call on the handle).
-DBT outDbt() { return DBT{}; }
+// A DBT that libdb fills by copying into `area`, never more than its `capacity` bytes: a
+// longer item (a damaged length) gives DB_BUFFER_SMALL instead of a copy.
+DBT userDbt(void* area, std::size_t capacity, std::size_t size = 0) {
+  DBT d{};
+  d.data = area;
+  d.size = static_cast<u_int32_t>(size);
+  d.ulen = static_cast<u_int32_t>(capacity);
+  d.flags = DB_DBT_USERMEM;
+  return d;
+}
 
 bool fileExists(const std::string& path) {
   struct stat st {};
@@ -81,11 +88,27 @@ struct IndexedFile::Impl {
   DBC* cursor = nullptr;
   int currentKey = 0;
   Position position = Position::First;
+  // Where libdb copies the keys and data it returns: as long as the longest key, and as
+  // the longer of a record and an alternate entry (prime key and counter).
+  std::vector<char> keyArea;
+  std::vector<char> dataArea;
 
   Impl(std::size_t length, KeyDefinition prime, std::vector<KeyDefinition> alternates) : recordLength(length) {
     keys.push_back(std::move(prime));
     keys.back().duplicates = false;
     for (auto& k : alternates) keys.push_back(std::move(k));
+    std::size_t longestKey = 1;
+    for (const auto& k : keys) longestKey = std::max(longestKey, k.length());
+    keyArea.resize(longestKey);
+    dataArea.resize(std::max(recordLength, keys[0].length() + 4));
+  }
+  DBT keyOut() { return userDbt(keyArea.data(), keyArea.size()); }
+  DBT dataOut() { return userDbt(dataArea.data(), dataArea.size()); }
+  // `value` in the key area, where libdb may also return the key it finds.
+  DBT keyInOut(const std::string& value) {
+    const std::size_t n = std::min(value.size(), keyArea.size());
+    std::memcpy(keyArea.data(), value.data(), n);
+    return userDbt(keyArea.data(), keyArea.size(), n);
   }
 
   std::string filePath(std::size_t key) const {
@@ -115,63 +138,15 @@ struct IndexedFile::Impl {
   FileStatus nextDuplicateCounter(DB* db, const std::string& key, std::uint32_t& counter, bool& existed);
 };
 
-// libdb trusts its pages: a damaged page can make it read out of bounds. Every key
-// file is verified before it is opened, so damage gives a status instead. Verifying
-// reads the whole file, so a file already verified by this process is not verified
-// again while it stays as it was (same inode, size and modification time). File times
-// are coarse, so only a file last changed well before its verification is remembered:
-// any later change then shows in its modification time.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-           modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-static bool identify(const std::string& file, FileIdentity& id) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return false;
-  id = {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-  return true;
-}
-
-static std::map<std::string, FileIdentity>& verifiedFiles() {
-  static std::map<std::string, FileIdentity> files;
-  return files;
-}
-
-static FileStatus verifyDatabase(const std::string& file) {
-  FileIdentity before;
-  const bool known = identify(file, before);
-  if (known) {
-    const auto it = verifiedFiles().find(file);
-    if (it != verifiedFiles().end() && it->second == before) return status::Success;
-  }
-  timespec started{};
-  ::clock_gettime(CLOCK_REALTIME, &started);
-  DB* db = nullptr;
-  if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
-  db->set_errcall(db, quietErrors);
-  db->set_cachesize(db, 0, 32 * 1024 * 1024, 1);
-  const int rc = db->verify(db, file.c_str(), nullptr, nullptr, DB_NOORDERCHK);  // also frees the handle
-  if (rc != 0) {
-    verifiedFiles().erase(file);
-    return rc == ENOENT || rc == EACCES || rc == EPERM ? dbErrorStatus(rc) : status::PermanentError;
-  }
-  FileIdentity after;
-  const bool settled = before.modified.tv_sec + 2 < started.tv_sec;
-  if (known && settled && identify(file, after) && after == before) verifiedFiles()[file] = after;
-  return status::Success;
-}
-
+// Opens key file `key` as GnuCOBOL does, with no verify of its pages: open time must
+// not grow with the file, a file that a COBOL program holds open while writing must
+// open (its meta page lags until that program closes it), and libdb's verifier itself
+// aborts on some damaged pages. What is checked is cheap: the file is a B-tree (libdb
+// refuses any other kind, and a file that is no database), and its duplicates flag is
+// the one the key declares: plain DB_DUP for a key with duplicates (libdb refuses
+// DB_DUP on a file created without it), none for the prime key and unique keys.
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
-  if (wanted != Mode::Output) {
-    if (FileStatus st = verifyDatabase(filePath(key)); !st.successful()) return st;
-  }
+  detail::checkPagesOnRead();
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
@@ -179,35 +154,45 @@ FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
     db->close(db, 0);
     return status::PermanentError;
   }
-  u_int32_t flags = 0;
-  if (wanted == Mode::Input) flags = DB_RDONLY;
-  if (wanted == Mode::Output) flags = DB_CREATE | DB_TRUNCATE;
+  // No mapping of the file into memory (libdb maps small read-only files): every page
+  // it needs is read, and so checked.
+  u_int32_t flags = DB_NOMMAP;
+  if (wanted == Mode::Input) flags |= DB_RDONLY;
+  if (wanted == Mode::Output) flags |= DB_CREATE | DB_TRUNCATE;
   const std::string file = filePath(key);
   const int rc = db->open(db, nullptr, file.c_str(), nullptr, DB_BTREE, flags, 0666);
   if (rc != 0) {
     db->close(db, 0);
     return wanted == Mode::Output ? detail::createErrorStatus(rc) : dbErrorStatus(rc);
   }
+  u_int32_t stored = 0;
+  const u_int32_t expected = keys[key].duplicates ? DB_DUP : 0;
+  if (db->get_flags(db, &stored) != 0 || (stored & (DB_DUP | DB_DUPSORT | DB_RECNUM)) != expected) {
+    db->close(db, 0);
+    return status::PermanentError;
+  }
   dbs.push_back(db);
   return status::Success;
 }
 
 // A file whose key files disagree with its records is damaged: an empty key file
-// beside records (an index lost), or records of another length.
+// beside records (an index lost), or records of another length. Only the first entry
+// of each key file is read (a few pages, whatever the size of the file).
 FileStatus IndexedFile::Impl::checkContents() {
   DBC* c = nullptr;
   if (dbs[0]->cursor(dbs[0], nullptr, &c, 0) != 0) return status::PermanentError;
-  DBT k = outDbt();
-  DBT d = outDbt();
+  DBT k = keyOut();
+  DBT d = dataOut();
   const int rc = c->get(c, &k, &d, DB_FIRST);
   c->close(c);
   if (rc == DB_NOTFOUND) return status::Success;
+  if (rc == DB_BUFFER_SMALL && k.size <= k.ulen) return status::AttributeConflict;  // a longer record
   if (rc != 0) return status::PermanentError;
   if (d.size != recordLength) return status::AttributeConflict;
   for (std::size_t i = 1; i < dbs.size(); ++i) {
     if (dbs[i]->cursor(dbs[i], nullptr, &c, 0) != 0) return status::PermanentError;
-    DBT ak = outDbt();
-    DBT ad = outDbt();
+    DBT ak = keyOut();
+    DBT ad = dataOut();
     const int arc = c->get(c, &ak, &ad, DB_FIRST);
     c->close(c);
     if (arc != 0) return status::PermanentError;
@@ -230,7 +215,8 @@ FileStatus IndexedFile::Impl::open(std::string_view name, Mode wanted) {
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (FileStatus st = openDatabase(k, wanted); !st.successful()) {
       closeAll();
-      return st == status::FileNotFound && k > 0 ? status::PermanentError : st;
+      // Every key file was there: libdb gives ENOENT for one too short to hold its meta page.
+      return st == status::FileNotFound && wanted != Mode::Output ? status::PermanentError : st;
     }
   }
   if (wanted != Mode::Output) {
@@ -263,9 +249,13 @@ FileStatus IndexedFile::Impl::closeAll() {
 
 FileStatus IndexedFile::Impl::readPrime(const DBT& primeKey, char* record) {
   DBT k = dbt(primeKey.data, std::min<std::size_t>(primeKey.size, keys[0].length()));
-  DBT d = outDbt();
+  DBT d = dataOut();
   const int rc = dbs[0]->get(dbs[0], nullptr, &k, &d, 0);
-  if (rc != 0) return status::PermanentError;  // an alternate entry without its record
+  // An alternate entry whose record is missing (a stale or foreign key file): "23", as
+  // GnuCOBOL gives it; the next read goes on with the next entry.
+  if (rc == DB_NOTFOUND) return status::KeyNotFound;
+  if (rc == DB_BUFFER_SMALL) return status::RecordTooLong;
+  if (rc != 0) return status::PermanentError;
   if (d.size != recordLength) return status::RecordTooLong;
   std::memcpy(record, d.data, recordLength);
   return status::Success;
@@ -279,7 +269,7 @@ FileStatus IndexedFile::Impl::recordFromCursor(const DBT& data, char* record) {
     std::memcpy(record, data.data, recordLength);
     return status::Success;
   }
-  if (data.size < keys[0].length()) return status::PermanentError;
+  if (data.size < keys[0].length()) return status::KeyNotFound;  // names no record of this file
   return readPrime(data, record);
 }
 
@@ -297,8 +287,8 @@ FileStatus IndexedFile::Impl::start(int keyNumber, const char* record, std::size
     position = Position::None;
     return status::PermanentError;
   }
-  DBT k = dbt(value.data(), value.size());
-  DBT d = outDbt();
+  DBT k = keyInOut(value);
+  DBT d = dataOut();
   const int rc = cursor->get(cursor, &k, &d, DB_SET_RANGE);
   if (rc == 0) {
     position = Position::Current;
@@ -322,16 +312,19 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
       return status::PermanentError;
     }
   }
-  DBT k = outDbt();
-  DBT d = outDbt();
+  DBT k = keyOut();
+  DBT d = dataOut();
   const u_int32_t how = position == Position::First ? DB_FIRST : position == Position::Current ? DB_CURRENT : DB_NEXT;
   const int rc = cursor->get(cursor, &k, &d, how);
   if (rc == DB_NOTFOUND) {
     position = Position::None;
     return status::EndOfFile;
   }
-  if (rc != 0) return status::PermanentError;
   position = Position::Next;
+  // An entry longer than any this file holds: a record of another length on the prime
+  // key, damage on another.
+  if (rc == DB_BUFFER_SMALL && currentKey == 0 && k.size <= k.ulen) return status::RecordTooLong;
+  if (rc != 0) return status::PermanentError;
   return recordFromCursor(d, record);
 }
 
@@ -342,8 +335,8 @@ FileStatus IndexedFile::Impl::nextDuplicateCounter(DB* db, const std::string& ke
   existed = false;
   DBC* c = nullptr;
   if (db->cursor(db, nullptr, &c, 0) != 0) return status::PermanentError;
-  DBT k = dbt(key.data(), key.size());
-  DBT d = outDbt();
+  DBT k = keyInOut(key);
+  DBT d = dataOut();
   int rc = c->get(c, &k, &d, DB_SET);
   while (rc == 0) {
     existed = true;
@@ -362,7 +355,7 @@ FileStatus IndexedFile::Impl::write(const char* record) {
     alternates.push_back(keyValue(keys[i], record));
     if (keys[i].duplicates) continue;
     DBT k = dbt(alternates.back().data(), alternates.back().size());
-    DBT d = outDbt();
+    DBT d = dataOut();
     const int rc = dbs[i]->get(dbs[i], nullptr, &k, &d, 0);
     if (rc == 0) return status::DuplicateKey;
     if (rc != DB_NOTFOUND) return status::PermanentError;

@@ -12,7 +12,10 @@
 // alternate keys in the order given.
 //
 // No operation throws. A missing or damaged key file is an error status ("30"),
-// never an empty index.
+// never an empty index. Opening checks only what is cheap (each key file present, a
+// B-tree with the duplicates flag its key declares, the length of the first record),
+// as GnuCOBOL opens: damage inside the file shows as an error status on the read that
+// meets it.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -41,8 +44,10 @@ class IndexedFile {
   IndexedFile(const IndexedFile&) = delete;
   IndexedFile& operator=(const IndexedFile&) = delete;
 
-  // "35" when the file is missing; "30" when a key file is missing or damaged;
-  // "39" when its records have another length. Like GnuCOBOL, no locks are taken.
+  // "35" when the file is missing; "30" when a key file is missing, is no B-tree, has
+  // another duplicates flag than its key, or is empty beside records; "39" when its
+  // records have another length. Like GnuCOBOL, no locks are taken, so a file that a
+  // COBOL program holds open while writing opens, with its last flushed state.
   FileStatus openInput(std::string_view name);
   FileStatus openInputOutput(std::string_view name);
   // Creates the file and its key files empty (replacing existing ones).
@@ -57,7 +62,9 @@ class IndexedFile {
 
   // The next record in the order of the current key (the prime key after open).
   // "10" past the last record, then "46"; "46" after a failed start;
-  // "43" when the stored record has another length.
+  // "43" when the stored record has another length; "23" when an alternate entry
+  // names a record that is not in the file (a stale or foreign key file: the next
+  // read goes on with the entry after it); "30" on damage met while reading.
   FileStatus readNext(char* record);
 
   // "22" when the prime key or a unique alternate key exists already (nothing is
