@@ -2,9 +2,10 @@
 // read-next loop over the same file.
 //   quilmera_bench [--folder DIR] [--contracts N] [--appliance-contracts M] [--repeat R]
 // Builds DIR/CNTEELEN.DAT (default /tmp/quilmera-bench, 100,000 contracts, appliance
-// 000000042 with 10,000) unless it is there already, fills an offscreen grid with that
-// appliance R times and calls the COBOL module cntloop R times, in the same run, and
-// prints the median times, their ratio (goal: fill <= 2 x COBOL) and the memory.
+// 000000042 with 10,000) unless it is there already; then, R rounds after a warm-up
+// round, fills an offscreen grid with that appliance through the entry and calls the
+// COBOL module cntloop, one after the other, and prints the median times, their ratio
+// (goal: fill <= 2 x COBOL) and the memory.
 #include <QApplication>
 #include <QWidget>
 
@@ -140,23 +141,15 @@ int main(int argc, char** argv) {
   common.fill(' ');
   quilmod::ContractStorage storage{common};
 
-  std::vector<double> fills, loops;
-  int rows = 0;
-  long rssFilled = 0;
-  for (int i = 0; i < repeat; ++i) {
-    const auto start = Clock::now();
-    quilmod::SetField(record.CommandWord, "TABE FILL");
-    command(nullptr, &record);
-    app.processEvents();
-    fills.push_back(Millis(Clock::now() - start));
-    rows = site.control()->table().rows();
-    rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
-  }
+  char cobolName[265];
+  std::memset(cobolName, ' ', sizeof cobolName);
+  std::memcpy(cobolName, name.data(), std::min(name.size(), sizeof cobolName));
+  char appliance[9];
+  std::memcpy(appliance, kAppliance, 9);
+  char count[10] = "000000000";
 
-  const long peakFilled = StatusKiB("VmHWM:");
   // The same fill with the rows built but given to no grid: what the grid costs.
   struct NoGrid : quilmod::GridRows {
-    int columns = 0;
     int columnWithName(std::string_view name) override {
       const auto& names = quilmod::RowColumnNames();
       return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -164,27 +157,37 @@ int main(int argc, char** argv) {
     void appendRow(const quilmod::RowArray&) override {}
     void resetRows() override {}
   } noGrid;
-  std::vector<double> bare;
-  for (int i = 0; i < repeat; ++i) {
-    const auto start = Clock::now();
-    quilmod::FillTable(storage, record, noGrid);
-    bare.push_back(Millis(Clock::now() - start));
-  }
 
-  char cobolName[265];
-  std::memset(cobolName, ' ', sizeof cobolName);
-  std::memcpy(cobolName, name.data(), std::min(name.size(), sizeof cobolName));
-  char appliance[9];
-  std::memcpy(appliance, kAppliance, 9);
-  char count[10] = "000000000";
-  recfile::callModule("cntloop", {cobolName, appliance, count});  // starts the COBOL run-time
-  for (int i = 0; i < repeat; ++i) {
-    const auto start = Clock::now();
+  // The three alternate within each round, so that the load of the machine weighs on
+  // each alike. The first round warms the caches and starts the COBOL run-time.
+  std::vector<double> fills, bare, loops;
+  int rows = 0;
+  long rssFilled = 0, peakFilled = 0;
+  for (int i = 0; i <= repeat; ++i) {
+    auto start = Clock::now();
+    quilmod::SetField(record.CommandWord, "TABE FILL");
+    command(nullptr, &record);
+    app.processEvents();
+    const double fill = Millis(Clock::now() - start);
+    rows = site.control()->table().rows();
+    rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
+    peakFilled = std::max(peakFilled, StatusKiB("VmHWM:"));
+
+    start = Clock::now();
+    quilmod::FillTable(storage, record, noGrid);
+    const double bareFill = Millis(Clock::now() - start);
+
+    start = Clock::now();
     const int rc = recfile::callModule("cntloop", {cobolName, appliance, count});
-    loops.push_back(Millis(Clock::now() - start));
+    const double loop = Millis(Clock::now() - start);
     if (rc != 0) {
       std::fprintf(stderr, "quilmera_bench: the COBOL loop could not open %s\n", name.c_str());
       return 1;
+    }
+    if (i > 0) {
+      fills.push_back(fill);
+      bare.push_back(bareFill);
+      loops.push_back(loop);
     }
   }
 
