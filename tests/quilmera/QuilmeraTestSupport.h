@@ -50,6 +50,13 @@ inline quilmod::GridRecord GridRecordFor(const std::string& dataFolder, const st
   return g;
 }
 
+// A prime code: 9 digits.
+inline std::string Prime(unsigned n) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%09u", n);
+  return code;
+}
+
 inline std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;

@@ -23,6 +23,7 @@
 
 using namespace quilmod;
 using quilmera_test::Contract;
+using quilmera_test::Prime;
 using quilmera_test::TempFolder;
 
 namespace {
@@ -117,12 +118,6 @@ class Commands : public ::testing::Test {
 void* Commands::module_ = nullptr;
 CommandEntry Commands::command_ = nullptr;
 CreateEntry Commands::create_ = nullptr;
-
-std::string Prime(unsigned n) {
-  char code[10];
-  std::snprintf(code, sizeof code, "%09u", n);
-  return code;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <set>
 
 #include "ContractLoading.h"
 #include "ContractSamples.h"
@@ -313,4 +314,37 @@ TEST_F(CobolFile, CobolReadsTheSampleFileAsTheFillDoes) {
       EXPECT_EQ(codes.size(), 30u);
     }
   }
+}
+
+TEST(SampleContracts, EveryCodeAndMagnitudeAppears) {
+  contract_samples::SampleOptions options;
+  options.contracts = 300;
+  options.appliances = 4;
+  options.fixed = {{"000000042", 25}};
+  const auto contracts = contract_samples::SampleContracts(options);
+  ASSERT_EQ(contracts.size(), 300u);
+  std::set<char> cancellations, roles;
+  std::set<std::string> appliances;
+  std::set<std::size_t> magnitudes;  // integer digits of "impo"
+  bool oddDecimals = false;
+  for (std::size_t i = 0; i < contracts.size(); ++i) {
+    const std::string& c = contracts[i];
+    ASSERT_EQ(c.size(), kContractRecordLength);
+    EXPECT_EQ(c.substr(0, 9), quilmera_test::Prime(static_cast<unsigned>(i + 1)));
+    cancellations.insert(c[426]);
+    roles.insert(c[437]);
+    appliances.insert(c.substr(14, 9));
+    const std::string whole = c.substr(212, 14);
+    magnitudes.insert(14 - std::min(whole.find_first_not_of('0'), std::size_t{14}));
+    oddDecimals |= c.substr(228, 2) != "00";
+  }
+  EXPECT_EQ(cancellations, (std::set<char>{'0', '1', '2'}));
+  EXPECT_EQ(roles, (std::set<char>{' ', 'A', 'C', 'P'}));
+  EXPECT_EQ(appliances.size(), 5u);
+  EXPECT_EQ(std::count_if(contracts.begin(), contracts.end(), [](const std::string& c) {
+              return c.substr(14, 9) == "000000042";
+            }),
+            25);
+  EXPECT_TRUE(magnitudes.count(1) && magnitudes.count(10) && magnitudes.count(11));  // up to beyond 10^9
+  EXPECT_TRUE(oddDecimals);  // decimals beyond the second, which the grid drops
 }
