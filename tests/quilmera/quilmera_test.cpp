@@ -337,3 +337,32 @@ TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
     (void)before;
   }
 }
+
+TEST_F(HostTest, ClosingTheHostWindowTakesTheGridAndItsEntryAway) {
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  module.create(&a);
+  fillRows(control(a), 2);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&b);
+  QPointer<objrt::GridControl> inChild = control(b);
+  delete child;  // the MDI child, its pane and the grid in it
+  EXPECT_TRUE(inChild.isNull());
+  events.clear();
+  click(control(a), cellCentre(control(a), 1, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+}
+
+TEST_F(HostTest, AGridRecordAddressThatIsNoBlockIsReported) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  c.GridRecordAddress.set(31337);
+  testing::internal::CaptureStderr();
+  module.create(&c);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("GridRecordAddress 31337"), std::string::npos);
+  ASSERT_NE(control(c), nullptr);  // the grid is made; its events find no record
+  fillRows(control(c), 1);
+  events.clear();
+  click(control(c), cellCentre(control(c), 0, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+}

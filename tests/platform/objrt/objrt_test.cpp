@@ -400,6 +400,12 @@ TEST(Windows, ClassNamesAncestorsAndPanes) {
   pane.setrectangle(1, 2, 30, 40);
   EXPECT_EQ(pane.widget()->geometry(), QRect(1, 2, 30, 40));
 
+  // An MDI child with content of its own: the pane lies inside the content.
+  auto* content = new QWidget;
+  QMdiSubWindow* withContent = area->addSubWindow(content);
+  withContent->show();
+  EXPECT_EQ(Window(withContent).defineclientpane(Window(withContent)).widget()->parentWidget(), content);
+
   Pane inPlain = Window(plain).defineclientpane(Window(plain));
   plain->resize(120, 80);
   EXPECT_EQ(inPlain.widget()->geometry(), QRect(0, 0, 120, 80));  // fills until placed
