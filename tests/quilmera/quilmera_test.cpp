@@ -366,3 +366,28 @@ TEST_F(HostTest, AGridRecordAddressThatIsNoBlockIsReported) {
   click(control(c), cellCentre(control(c), 0, 0));
   EXPECT_EQ(events.codes(), std::vector<int>{});
 }
+
+TEST_F(HostTest, RightClickMouseMoveAndUnselectingPostNothing) {
+  const std::string state = R"({"columns":[{"name":"desc"},{"name":"codi"}],"selectionType":2})";
+  const std::uint32_t block = objrt_register_block(const_cast<char*>(state.data()), state.size());
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  c.StreamAddress.set(static_cast<std::int32_t>(block));
+  c.StreamLength.set(static_cast<std::int32_t>(state.size()));
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 3);
+  click(grid, cellCentre(grid, 1, 0));
+  events.clear();
+  record.setCommand("X");
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 1, 0));
+  QTest::mouseMove(grid->viewport(), cellCentre(grid, 2, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  // Ctrl+Space unselects the current row: the row event posts nothing, the Space key
+  // its own code.
+  QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{});
+  EXPECT_EQ(events.codes(), std::vector<int>{50032});
+  EXPECT_EQ(record.chosen(), "C1       ");  // written by the first click only
+  EXPECT_EQ(record.command(), "X" + std::string(19, ' '));
+}
