@@ -391,3 +391,16 @@ TEST_F(HostTest, RightClickMouseMoveAndUnselectingPostNothing) {
   EXPECT_EQ(record.chosen(), "C1       ");  // written by the first click only
   EXPECT_EQ(record.command(), "X" + std::string(19, ' '));
 }
+
+TEST_F(HostTest, TheGridIsDrawnInsideTheHostWindow) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(child, 1, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 2);
+  objrt::ControlSite(grid).getdomainobject().getcellset().getitem(1, 1).setbackcolor(0x0000AA00);
+  const QPoint inGrid = cellCentre(grid, 1, 1) + QPoint(20, 0);
+  const QPoint inMain = grid->viewport()->mapTo(&main, inGrid);
+  const QImage shot = main.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(inMain), QColor(0, 0xAA, 0));
+}
