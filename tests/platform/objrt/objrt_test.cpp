@@ -404,7 +404,12 @@ TEST(Windows, ClassNamesAncestorsAndPanes) {
   auto* content = new QWidget;
   QMdiSubWindow* withContent = area->addSubWindow(content);
   withContent->show();
-  EXPECT_EQ(Window(withContent).defineclientpane(Window(withContent)).widget()->parentWidget(), content);
+  QWidget* inContent = Window(withContent).defineclientpane(Window(withContent)).widget();
+  EXPECT_EQ(inContent->parentWidget(), content);
+  delete inContent;  // a pane that is gone is made anew
+  QWidget* again = Window(withContent).defineclientpane(Window(withContent)).widget();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->parentWidget(), content);
 
   Pane inPlain = Window(plain).defineclientpane(Window(plain));
   plain->resize(120, 80);
