@@ -140,7 +140,7 @@ void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int
 }
 
 void Pane::makeoleview(const Window& container, std::nullptr_t) {
-  if (widget_) widget_->setProperty(kView, QVariant::fromValue<QObject*>(container.widget()));
+  if (widget_) widget_->setProperty(kView, container.handle());
 }
 
 Window WindowClass::fromhandle(Handle handle) {
