@@ -94,6 +94,12 @@ void RegisterGrid(const GridCreateRecord& create) {
     s.RegistryCreated = 0;
   }
   s.GridRegistry.atput(s.GridWindow.handle(), create.GridRecordAddress.get());
+  if (GridRecordAt(create.GridRecordAddress.get()) == nullptr) {
+    std::fprintf(stderr,
+                 "quilmera: Cquilmera: GridRecordAddress %d is not a registered block of a whole GridRecord; "
+                 "the grid's events will find no GridRecord\n",
+                 create.GridRecordAddress.get());
+  }
 }
 
 void SizeGrid(GridCreateRecord& create) {

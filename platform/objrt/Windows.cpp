@@ -21,14 +21,14 @@ namespace {
 constexpr const char* kContainer = "objrt.container";
 constexpr const char* kRemovedStyle = "objrt.removedStyle";
 constexpr const char* kShowObjects = "objrt.showObjects";
-constexpr const char* kPane = "objrt.pane";
+constexpr const char* kPaneName = "objrt.pane";
 constexpr const char* kView = "objrt.viewOf";
 
 // A pane follows the size of the client area it fills until it is placed.
 class PaneFrame : public QFrame {
  public:
   explicit PaneFrame(QWidget* parent) : QFrame(parent) {
-    setObjectName("objrt.pane");
+    setObjectName(kPaneName);
     setFrameShape(QFrame::StyledPanel);
     setGeometry(parent->rect());
     parent->installEventFilter(this);
@@ -92,23 +92,23 @@ void Window::removebasicapiflags(std::int32_t styleBits) {
 Pane Window::defineclientpane(const Window& child) {
   QWidget* owner = child.widget();
   if (owner == nullptr) return Pane();
-  if (auto* existing = qobject_cast<QFrame*>(owner->property(kPane).value<QObject*>())) return Pane(existing);
   // An MDI child's client area is its content widget; one without content gets the pane
   // as its content.
   QWidget* area = owner;
-  QFrame* frame = nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(owner)) {
-    if (sub->widget() != nullptr) {
-      area = sub->widget();
-    } else {
-      frame = new PaneFrame(sub);
-      static_cast<PaneFrame*>(frame)->stopFilling();
+    if (sub->widget() == nullptr) {
+      auto* frame = new PaneFrame(sub);
+      frame->stopFilling();
       sub->setWidget(frame);
+      frame->show();
+      return Pane(frame);
     }
+    if (sub->widget()->objectName() == kPaneName) return Pane(static_cast<QFrame*>(sub->widget()));
+    area = sub->widget();
   }
-  if (frame == nullptr) frame = new PaneFrame(area);
+  if (auto* existing = area->findChild<QFrame*>(kPaneName, Qt::FindDirectChildrenOnly)) return Pane(existing);
+  auto* frame = new PaneFrame(area);
   frame->show();
-  owner->setProperty(kPane, QVariant::fromValue<QObject*>(frame));
   return Pane(frame);
 }
 
@@ -140,7 +140,7 @@ void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int
 }
 
 void Pane::makeoleview(const Window& container, std::nullptr_t) {
-  if (widget_) widget_->setProperty(kView, QVariant::fromValue<QObject*>(container.widget()));
+  if (widget_) widget_->setProperty(kView, container.handle());
 }
 
 Window WindowClass::fromhandle(Handle handle) {

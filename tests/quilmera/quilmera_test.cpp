@@ -341,3 +341,70 @@ TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
   // module path) the entry returns.
   EXPECT_EQ(command(record, "TABE FILL"), 255);
 }
+
+TEST_F(HostTest, ClosingTheHostWindowTakesTheGridAndItsEntryAway) {
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  module.create(&a);
+  fillRows(control(a), 2);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&b);
+  QPointer<objrt::GridControl> inChild = control(b);
+  delete child;  // the MDI child, its pane and the grid in it
+  EXPECT_TRUE(inChild.isNull());
+  events.clear();
+  click(control(a), cellCentre(control(a), 1, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+}
+
+TEST_F(HostTest, AGridRecordAddressThatIsNoBlockIsReported) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  c.GridRecordAddress.set(31337);
+  testing::internal::CaptureStderr();
+  module.create(&c);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("GridRecordAddress 31337"), std::string::npos);
+  ASSERT_NE(control(c), nullptr);  // the grid is made; its events find no record
+  fillRows(control(c), 1);
+  events.clear();
+  click(control(c), cellCentre(control(c), 0, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+}
+
+TEST_F(HostTest, RightClickMouseMoveAndUnselectingPostNothing) {
+  const std::string state = R"({"columns":[{"name":"desc"},{"name":"codi"}],"selectionType":2})";
+  const std::uint32_t block = objrt_register_block(const_cast<char*>(state.data()), state.size());
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  c.StreamAddress.set(static_cast<std::int32_t>(block));
+  c.StreamLength.set(static_cast<std::int32_t>(state.size()));
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 3);
+  click(grid, cellCentre(grid, 1, 0));
+  events.clear();
+  record.setCommand("X");
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 1, 0));
+  QTest::mouseMove(grid->viewport(), cellCentre(grid, 2, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  // Ctrl+Space unselects the current row: the row event posts nothing, the Space key
+  // its own code.
+  QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{});
+  EXPECT_EQ(events.codes(), std::vector<int>{50032});
+  EXPECT_EQ(record.chosen(), "C1       ");  // written by the first click only
+  EXPECT_EQ(record.command(), "X" + std::string(19, ' '));
+}
+
+TEST_F(HostTest, TheGridIsDrawnInsideTheHostWindow) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(child, 1, record);
+  module.create(&c);
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 2);
+  objrt::ControlSite(grid).getdomainobject().getcellset().getitem(1, 1).setbackcolor(0x0000AA00);
+  const QPoint inGrid = cellCentre(grid, 1, 1) + QPoint(20, 0);
+  const QPoint inMain = grid->viewport()->mapTo(&main, inGrid);
+  const QImage shot = main.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(inMain), QColor(0, 0xAA, 0));
+}

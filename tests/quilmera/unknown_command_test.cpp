@@ -153,7 +153,12 @@ class CobolCaller : public ::testing::Test {
   // Runs the program with `word`; answers its output and exit status.
   std::string call(const std::string& word, int& exitStatus) {
     int status = 0;
-    const std::string cmd = "GRID_COMMAND='" + word + "' COB_LIBRARY_PATH=" + QUILMERA_DIR +
+#ifdef COBOL_PRELOAD
+    const std::string preload = std::string("LD_PRELOAD=") + COBOL_PRELOAD + " ";
+#else
+    const std::string preload;
+#endif
+    const std::string cmd = preload + "GRID_COMMAND='" + word + "' COB_LIBRARY_PATH=" + QUILMERA_DIR +
                             " QUINTREL_MODULE_PATH=" + QUINTREL_MODULE_DIR + " QUINTREL_MODULE_LOG=" +
                             dir.file("log") + " QUINTREL_MODULE_RESULT_TESSEVAN=9 " + dir.file("callgrid") + " 2>&1";
     const std::string out = run(cmd, status);

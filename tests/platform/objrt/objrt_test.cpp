@@ -400,6 +400,17 @@ TEST(Windows, ClassNamesAncestorsAndPanes) {
   pane.setrectangle(1, 2, 30, 40);
   EXPECT_EQ(pane.widget()->geometry(), QRect(1, 2, 30, 40));
 
+  // An MDI child with content of its own: the pane lies inside the content.
+  auto* content = new QWidget;
+  QMdiSubWindow* withContent = area->addSubWindow(content);
+  withContent->show();
+  QWidget* inContent = Window(withContent).defineclientpane(Window(withContent)).widget();
+  EXPECT_EQ(inContent->parentWidget(), content);
+  delete inContent;  // a pane that is gone is made anew
+  QWidget* again = Window(withContent).defineclientpane(Window(withContent)).widget();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->parentWidget(), content);
+
   Pane inPlain = Window(plain).defineclientpane(Window(plain));
   plain->resize(120, 80);
   EXPECT_EQ(inPlain.widget()->geometry(), QRect(0, 0, 120, 80));  // fills until placed
