@@ -72,12 +72,14 @@ class PrinterTargetTest : public ::testing::Test {
 };
 
 TEST_F(PrinterTargetTest, PageRangeOnCupsPdfQueue) {
-  printing::setCurrentPrinter("QTEST1");
+  const std::string queue = pdfreadback::TestQueue(1);
+  if (queue.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::setCurrentPrinter(queue);
   const std::string title = UniqueTitle("range");
   printer.setJobTitle(title);
   ASSERT_TRUE(PrintRange(2, 3)) << engine.PrintError();
   EXPECT_EQ(engine.PagCorrente, 1);
-  const fs::path pdf = WaitForPdf("QTEST1", title);
+  const fs::path pdf = WaitForPdf(queue, title);
   ASSERT_FALSE(pdf.empty()) << "no PDF for " << title;
   EXPECT_EQ(Pages(pdf), 2);
   const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
@@ -90,14 +92,16 @@ TEST_F(PrinterTargetTest, PageRangeOnCupsPdfQueue) {
 }
 
 TEST_F(PrinterTargetTest, EveryCallIsItsOwnJob) {
-  printing::setCurrentPrinter("QTEST2");
+  const std::string queue = pdfreadback::TestQueue(2);
+  if (queue.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::setCurrentPrinter(queue);
   const std::string first = UniqueTitle("copy1"), second = UniqueTitle("copy2");
   printer.setJobTitle(first);
   ASSERT_TRUE(PrintRange(1, 1));
   printer.setJobTitle(second);
   ASSERT_TRUE(PrintRange(3, 3));
   EXPECT_EQ(printer.jobsSent(), 2);
-  const fs::path a = WaitForPdf("QTEST2", first), b = WaitForPdf("QTEST2", second);
+  const fs::path a = WaitForPdf(queue, first), b = WaitForPdf(queue, second);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   EXPECT_EQ(Pages(a), 1);
