@@ -121,6 +121,29 @@ TEST_F(PrinterTargetTest, UnknownPrinterIsReportedByName) {
   EXPECT_FALSE(printer.jobOpen());
 }
 
+// Until one is assigned, the current printer is the system's default as libcups finds it
+// (here the PRINTER variable or the server's default); with none, a print says so and
+// nothing falls back to the first queue.
+TEST_F(PrinterTargetTest, CurrentPrinterIsTheSystemDefaultOrNone) {
+  const std::string second = pdfreadback::TestQueue(2);
+  if (second.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::forgetCurrentPrinterForTests();
+  ::unsetenv("LPDEST");
+  const struct {
+    const char* printerVariable;  // null: unset
+    std::string current;
+  } cases[] = {{nullptr, ""}, {second.c_str(), second}, {"NESSUNA_STAMPANTE", ""}};
+  for (const auto& c : cases) {
+    if (c.printerVariable != nullptr) ::setenv("PRINTER", c.printerVariable, 1);
+    else ::unsetenv("PRINTER");
+    EXPECT_EQ(printing::currentPrinter(), c.current) << (c.printerVariable ? c.printerVariable : "unset");
+  }
+  ::unsetenv("PRINTER");
+  EXPECT_FALSE(PrintRange(1, 1));
+  EXPECT_NE(engine.PrintError().find("nessuna stampante predefinita"), std::string::npos) << engine.PrintError();
+  EXPECT_EQ(printer.jobsSent(), 0);
+}
+
 TEST_F(PrinterTargetTest, PdfFileTargetHoldsThePagesInTwips) {
   const fs::path out = fs::temp_directory_path() / (UniqueTitle("file") + ".pdf");
   printer.setOutputFileName(out.string());
