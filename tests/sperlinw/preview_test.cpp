@@ -1,7 +1,9 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -333,6 +335,31 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
     EXPECT_DOUBLE_EQ(engine().Ratio, 95.0 / 120) << c->name();
     EXPECT_EQ(disp().Scroll.value(), 500) << c->name();
   }
+}
+
+// With a list dropped down, the keys still go through the window's key preview first:
+// PgDn and PgUp change page, the list does not move, and Esc ends the program.
+TEST_F(SperlinwTest, KeysReachTheKeyPreviewWhileAListIsDroppedDown) {
+  Start(3);
+  for (forms::ComboBox* list : {&disp().Combo1, &disp().ComboZoom}) {
+    auto* combo = static_cast<QComboBox*>(list->widget());
+    combo->showPopup();
+    QWindow* popup = combo->view()->window()->windowHandle();
+    ASSERT_NE(popup, nullptr) << list->name();
+    ASSERT_TRUE(combo->view()->isVisible()) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageDown);
+    EXPECT_EQ(engine().PagCorrente, 2) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageUp);
+    EXPECT_EQ(engine().PagCorrente, 1) << list->name();
+    EXPECT_EQ(disp().Combo1.text(), "95") << list->name();
+    EXPECT_EQ(disp().ComboZoom.text(), "95") << list->name();
+    combo->hidePopup();
+  }
+  auto* combo = static_cast<QComboBox*>(disp().Combo1.widget());
+  combo->showPopup();
+  QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
 }
 
 TEST_F(SperlinwTest, RealQtInputTakesTheSamePaths) {
