@@ -188,6 +188,7 @@ Label::Label(Window& window, QWidget* container, const std::string& name)
 
 std::string Label::caption() const { return label_->text().toStdString(); }
 void Label::setCaption(const std::string& caption) { label_->setText(QString::fromStdString(caption)); }
+void Label::setWordWrap(bool on) { label_->setWordWrap(on); }
 
 // ---------------------------------------------------------------- ComboBox
 

@@ -127,6 +127,8 @@ class Label : public Control {
   Label(Window& window, QWidget* container, const std::string& name);
   std::string caption() const;
   void setCaption(const std::string& caption);
+  // On (the default): a caption wider than the label goes on in lines below. Off: one line.
+  void setWordWrap(bool on);
 
  private:
   QLabel* label_;

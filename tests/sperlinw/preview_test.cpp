@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -442,6 +443,24 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_FALSE(help().loaded());
   disp().BUTTHELP.userClick();
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+// Every line of the help is one line of its label, the longest first line included: a
+// document name of 40 characters after "Nome file: ".
+TEST_F(SperlinwTest, EachHelpLineShowsWholeOnOneLine) {
+  Start(1, "Contratto di assistenza tecnica n. 12345");  // 40 characters
+  ASSERT_EQ(disp().NomeFile.size(), 40u);
+  disp().keyStroke(forms::vk::F1);
+  for (forms::Label* line : {&help().lblhelp1, &help().lblhelp2, &help().lblhelp3, &help().lblhelp4,
+                             &help().lblhelp5}) {
+    auto* label = static_cast<QLabel*>(line->widget());
+    const QFontMetrics metrics(label->font(), label);
+    EXPECT_FALSE(label->wordWrap()) << line->name();
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << line->name();
+    EXPECT_LE(metrics.height(), label->contentsRect().height()) << line->name();
+    EXPECT_LT(label->heightForWidth(label->width()), 2 * metrics.lineSpacing()) << line->name();
+  }
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Contratto di assistenza tecnica n. 12345");
 }
 
 }  // namespace
