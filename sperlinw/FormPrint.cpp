@@ -247,7 +247,10 @@ void FormPrint::StampaDocumento() {
     return;
   }
   e.ModoStampa = true;
-  StampaSuStampanti();
+  {
+    const forms::BusyCursor busy;  // the run holds the window until its last job
+    StampaSuStampanti();
+  }
   e.ModoStampa = false;
   annulla();
 }

@@ -26,8 +26,19 @@ void MsgBox(const std::string& text, const std::string& title) {
   }
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shown), QString::fromStdString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is not busy
   box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
 }
+
+BusyCursor::BusyCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // shown now, before the task takes the thread; no user input is taken meanwhile
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 void setMsgBoxHook(MsgBoxHook hook) { g_msgBoxHook = std::move(hook); }
 

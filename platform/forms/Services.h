@@ -19,6 +19,17 @@ using MsgBoxHook = std::function<void(const std::string& text, const std::string
 // Replaces the real box; the hook gets the title already resolved. An empty hook restores it.
 void setMsgBoxHook(MsgBoxHook hook);
 
+// The busy cursor over every window of the program while it lives, for a long task that
+// holds the user-interface thread (a print run); the cursor before it comes back at its
+// end. A message box shown meanwhile has the normal cursor.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // The system beep.
 void Beep();
 void setBeepHook(std::function<void()> hook);
