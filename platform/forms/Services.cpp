@@ -1,6 +1,10 @@
 #include "Services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -14,6 +18,20 @@ std::function<void()> g_endHook;
 bool g_ended = false;
 
 }  // namespace
+
+bool loadQtItalianTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator != nullptr) return true;
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(QStringLiteral("qtbase_it"), folder) || !QCoreApplication::installTranslator(t)) {
+    std::fprintf(stderr, "Qt's Italian texts cannot be loaded from %s/qtbase_it.qm\n", folder.toLocal8Bit().constData());
+    delete t;
+    return false;
+  }
+  translator = t;
+  return true;
+}
 
 void setProgramTitle(const std::string& title) { g_title = title; }
 const std::string& programTitle() { return g_title; }

@@ -1,11 +1,19 @@
 #pragma once
-// Program-wide services of the forms layer: the program's title, message boxes with an
-// OK button only, the beep and the end of the program. Each goes through a hook that
-// tests replace, so that no test ever waits on a modal box or ends its own process.
+// Program-wide services of the forms layer: Qt's texts in Italian, the program's title,
+// message boxes with an OK button only, the busy cursor, the beep and the end of the
+// program. The boxes, the beep and the end go through a hook that tests replace, so that
+// no test ever waits on a modal box or ends its own process.
 #include <functional>
 #include <string>
 
 namespace forms {
+
+// Qt's own texts (the text boxes' context menu, the buttons of message boxes, ...) in
+// Italian, as every other text of the programs: Qt's Italian translations, from Qt's
+// translations folder (Debian's qt6-translations-l10n). Call once the application exists.
+// False, after a line on stderr that names the file, when they cannot be loaded; Qt's
+// texts then stay English and the program goes on.
+bool loadQtItalianTranslations();
 
 // The title that message boxes show when they name none of their own.
 void setProgramTitle(const std::string& title);
