@@ -32,7 +32,7 @@ Control::Control(Window& window, QWidget* container, const std::string& name, QW
   widget->setParent(container);
   widget->setObjectName(QString::fromStdString(name));
   widget->setVisible(true);
-  window_.registerControl(this, widget);
+  window_.registerControl(this);
 }
 
 Control::~Control() { window_.unregisterControl(this); }
