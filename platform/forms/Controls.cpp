@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ Control::Control(Window& window, QWidget* container, const std::string& name, QW
   widget->setParent(container);
   widget->setObjectName(QString::fromStdString(name));
   widget->setVisible(true);
-  window_.registerControl(this, widget);
+  window_.registerControl(this);
 }
 
 Control::~Control() { window_.unregisterControl(this); }
@@ -84,6 +84,8 @@ void Control::SetFocus() {
 
 bool Control::hasFocus() const { return window_.focusedControl() == this; }
 
+bool Control::keyFromOwnWindow(QKeyEvent* event) { return window_.handleQtKey(widget_, event); }
+
 bool Control::acceptsInput() const {
   return widget_ && window_.acceptsInput() && widget_->isEnabled() && widget_->isVisibleTo(window_.widget());
 }
@@ -128,7 +130,7 @@ void TextBox::setText(const std::string& text) {
   if (edit_->isReadOnly()) edit_->setCursorPosition(0);
 }
 
-void TextBox::setMaxLength(int length) { maxLength_ = length; }
+void TextBox::setMaxLength(int length) { edit_->setMaxLength(length > 0 ? length : 32767); }
 
 void TextBox::setAlignment(Align align) {
   edit_->setAlignment(align == Align::Right    ? Qt::AlignRight | Qt::AlignVCenter
@@ -145,41 +147,34 @@ void TextBox::setMenuBackground() {
 }
 
 void TextBox::typeChar(int character) {
-  if (!acceptsInput()) return;
-  int c = character;
-  if (onKeyPress) onKeyPress(c);
+  const int c = keyPress(character);
   if (c != 0) applyChar(c);
 }
 
+int TextBox::keyPress(int character) {
+  if (!acceptsInput()) return 0;
+  int c = character;
+  if (onKeyPress) onKeyPress(c);
+  return c;
+}
+
+// The key stroke that types the character, handed to the edit box, which does its own
+// editing with it (and keeps its length limit, its read-only state and its undo).
 void TextBox::applyChar(int character) {
-  const bool locked = edit_->isReadOnly();
-  auto fits = [this](int adding) {
-    return maxLength_ <= 0 || edit_->text().size() - edit_->selectedText().size() + adding <= maxLength_;
-  };
-  switch (character) {
-    case vk::Back:
-      if (!locked) edit_->backspace();
-      return;
-    case 1:  // Ctrl+A
-      edit_->selectAll();
-      return;
-    case 3:  // Ctrl+C
-      edit_->copy();
-      return;
-    case 24:  // Ctrl+X
-      if (!locked) edit_->cut();
-      return;
-    case 22: {  // Ctrl+V
-      const QString clip = QApplication::clipboard()->text();
-      if (!locked && fits(static_cast<int>(clip.size()))) edit_->insert(clip);
-      return;
-    }
-    default:
-      break;
-  }
-  if (character < 32 || locked) return;  // Enter, Esc and other control characters insert nothing
-  if (!fits(1)) return;
-  edit_->insert(QString(QChar(static_cast<char16_t>(character))));
+  if (character <= 0 || character > 0xFFFF) return;
+  int key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  if (character == vk::Back) key = Qt::Key_Backspace;
+  else if (character == vk::Return) key = Qt::Key_Return;
+  else if (character == vk::Escape) key = Qt::Key_Escape;
+  else if (character == vk::Tab) key = Qt::Key_Tab;
+  else if (character >= 1 && character <= 26) {  // Ctrl+A .. Ctrl+Z
+    key = Qt::Key_A + (character - 1);
+    modifiers = Qt::ControlModifier;
+  } else if (character >= 'a' && character <= 'z') key = Qt::Key_A + (character - 'a');
+  else if (character >= 32 && character < 127) key = character;  // Qt's keys are these codes
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(QChar(static_cast<char16_t>(character))));
+  QCoreApplication::sendEvent(edit_, &press);
 }
 
 // ---------------------------------------------------------------- Label
@@ -193,8 +188,28 @@ Label::Label(Window& window, QWidget* container, const std::string& name)
 
 std::string Label::caption() const { return label_->text().toStdString(); }
 void Label::setCaption(const std::string& caption) { label_->setText(QString::fromStdString(caption)); }
+void Label::setWordWrap(bool on) { label_->setWordWrap(on); }
 
 // ---------------------------------------------------------------- ComboBox
+
+namespace {
+
+// Hands the key presses of a widget to a function first; what it uses up goes no further.
+class KeyRouter : public QObject {
+ public:
+  KeyRouter(QObject* parent, std::function<bool(QKeyEvent*)> route) : QObject(parent), route_(std::move(route)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) return route_(static_cast<QKeyEvent*>(event));
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  std::function<bool(QKeyEvent*)> route_;
+};
+
+}  // namespace
 
 ComboBox::ComboBox(Window& window, QWidget* container, const std::string& name)
     : Control(window, container, name, new QComboBox), combo_(static_cast<QComboBox*>(widget())) {
@@ -203,6 +218,10 @@ ComboBox::ComboBox(Window& window, QWidget* container, const std::string& name)
     if (index != listIndex_) userSelect(index);
   });
   QObject::connect(combo_->view()->verticalScrollBar(), &QScrollBar::valueChanged, [this] { userScrollList(); });
+  // The dropped-down list is a window of its own, which takes the keys while it is open:
+  // they go through the window's key handling first (installed after the list's own
+  // filter, so it runs before it).
+  combo_->view()->installEventFilter(new KeyRouter(combo_, [this](QKeyEvent* e) { return keyFromOwnWindow(e); }));
 }
 
 void ComboBox::addItem(const std::string& item) {

@@ -67,6 +67,10 @@ class Control {
 
  protected:
   void applyGeometry();
+  // A real key event that reached a window of the control's own (a list's drop-down):
+  // it goes through the key handling of the control's window, key preview included, as if
+  // the window had received it. True when it is used up there.
+  bool keyFromOwnWindow(class QKeyEvent* event);
 
  private:
   Window& window_;
@@ -96,23 +100,26 @@ class TextBox : public Control {
 
   std::string text() const;
   void setText(const std::string& text);  // raises onChange when the text changes
-  void setMaxLength(int length);          // 0: no limit
+  void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
   void setLocked(bool on);                // read-only for the user
   void setMenuBackground();               // background in the system's menu colour
 
   // One typed character reaching the box: onKeyPress sees it by reference; a character
-  // set to 0 is dropped, any other is applied (Backspace deletes, Enter does nothing in
-  // a one-line box, Ctrl+C/X/V copy, cut and paste, others are inserted).
+  // set to 0 is dropped, any other goes to the edit box, which edits with it as with the
+  // key that types it (Backspace deletes, Enter does nothing in a one-line box, Ctrl+C/X/V
+  // copy, cut and paste, others are inserted; the length limit holds).
   void typeChar(int character);
+  // The two halves of typeChar: the KeyPress filter (the character as it comes out of
+  // onKeyPress; 0: dropped), and the edit box's own editing with a character.
+  int keyPress(int character);
+  void applyChar(int character);
 
   std::function<void(int& character)> onKeyPress;
   std::function<void()> onChange;
 
  private:
-  void applyChar(int character);
   QLineEdit* edit_;
-  int maxLength_ = 0;
 };
 
 class Label : public Control {
@@ -120,6 +127,8 @@ class Label : public Control {
   Label(Window& window, QWidget* container, const std::string& name);
   std::string caption() const;
   void setCaption(const std::string& caption);
+  // On (the default): a caption wider than the label goes on in lines below. Off: one line.
+  void setWordWrap(bool on);
 
  private:
   QLabel* label_;

@@ -1,5 +1,11 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -151,6 +157,32 @@ TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
   EXPECT_EQ(disp().BOXPAGNUM.text(), "3");
 }
 
+// Pasting keeps to the box's three characters; a pasted text that is no number is
+// answered as a wrong page number.
+TEST_F(SperlinwTest, PastingIntoThePageBoxKeepsThreeCharacters) {
+  Start(3);
+  disp().BOXPAGNUM.SetFocus();
+  auto* edit = static_cast<QLineEdit*>(disp().BOXPAGNUM.widget());
+  QApplication::clipboard()->setText("0021234");
+  disp().BOXPAGNUM.setText("");
+  edit->paste();
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "002");
+  disp().typeText("\r");
+  EXPECT_EQ(engine().PagCorrente, 2);
+  QApplication::clipboard()->setText("a1");
+  disp().BOXPAGNUM.setText("");
+  edit->paste();
+  disp().typeText("\r");
+  EXPECT_EQ(boxes, std::vector<std::string>{"Sperlint: Il valore inserito è errato "});
+  EXPECT_EQ(engine().PagCorrente, 2);
+  // Ctrl+V typed is a character like any other: dropped with a beep, nothing pasted.
+  beeps = 0;
+  disp().BOXPAGNUM.setText("");
+  disp().keyStroke('V', forms::CtrlMask, 22);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "");
+  EXPECT_EQ(beeps, 1);
+}
+
 TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
   Start(3);
   disp().PagUltima();
@@ -283,6 +315,54 @@ TEST_F(SperlinwTest, WheelStepsOncePerEventInItsDirection) {
   EXPECT_EQ(disp().Picture1Box.top(), 150);  // at 0 upwards the page stays where it is
 }
 
+// A wheel step over the lists and scroll bars only scrolls the page by one step: the print
+// scale, the zoom and the horizontal bar stay as they are.
+TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
+  Start(1);
+  disp().userResize(9000, 6000);  // the page is wider than the window: Scroll enabled
+  disp().Scroll.setValue(500);
+  forms::Control* under[] = {&disp().ComboZoom, &disp().Combo1, &disp().Vscroll1, &disp().Scroll,
+                             &disp().Picture1Box, &disp().BOXPAGNUM};
+  for (forms::Control* c : under) {
+    disp().Vscroll1.setValue(5000);
+    const QPoint centre = c->widget()->mapTo(disp().widget(), c->widget()->rect().center());
+    ASSERT_EQ(disp().widget()->childAt(centre), c->widget()) << c->name();
+    for (int delta : {-120, 120, -120}) disp().wheel(delta, Qt::NoModifier, centre);
+    EXPECT_EQ(disp().Vscroll1.value(), 6000) << c->name();
+    EXPECT_EQ(disp().Picture1Box.top(), 150 - 6000) << c->name();
+    EXPECT_EQ(disp().ComboZoom.text(), "95") << c->name();
+    EXPECT_DOUBLE_EQ(engine().ScalaStampa, 0.95) << c->name();
+    EXPECT_EQ(disp().Combo1.text(), "95") << c->name();
+    EXPECT_DOUBLE_EQ(engine().Ratio, 95.0 / 120) << c->name();
+    EXPECT_EQ(disp().Scroll.value(), 500) << c->name();
+  }
+}
+
+// With a list dropped down, the keys still go through the window's key preview first:
+// PgDn and PgUp change page, the list does not move, and Esc ends the program.
+TEST_F(SperlinwTest, KeysReachTheKeyPreviewWhileAListIsDroppedDown) {
+  Start(3);
+  for (forms::ComboBox* list : {&disp().Combo1, &disp().ComboZoom}) {
+    auto* combo = static_cast<QComboBox*>(list->widget());
+    combo->showPopup();
+    QWindow* popup = combo->view()->window()->windowHandle();
+    ASSERT_NE(popup, nullptr) << list->name();
+    ASSERT_TRUE(combo->view()->isVisible()) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageDown);
+    EXPECT_EQ(engine().PagCorrente, 2) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageUp);
+    EXPECT_EQ(engine().PagCorrente, 1) << list->name();
+    EXPECT_EQ(disp().Combo1.text(), "95") << list->name();
+    EXPECT_EQ(disp().ComboZoom.text(), "95") << list->name();
+    combo->hidePopup();
+  }
+  auto* combo = static_cast<QComboBox*>(disp().Combo1.widget());
+  combo->showPopup();
+  QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
+}
+
 TEST_F(SperlinwTest, RealQtInputTakesTheSamePaths) {
   Start(3);
   QTest::mouseClick(disp().Picture1Box.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
@@ -363,6 +443,24 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_FALSE(help().loaded());
   disp().BUTTHELP.userClick();
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+// Every line of the help is one line of its label, the longest first line included: a
+// document name of 40 characters after "Nome file: ".
+TEST_F(SperlinwTest, EachHelpLineShowsWholeOnOneLine) {
+  Start(1, "Contratto di assistenza tecnica n. 12345");  // 40 characters
+  ASSERT_EQ(disp().NomeFile.size(), 40u);
+  disp().keyStroke(forms::vk::F1);
+  for (forms::Label* line : {&help().lblhelp1, &help().lblhelp2, &help().lblhelp3, &help().lblhelp4,
+                             &help().lblhelp5}) {
+    auto* label = static_cast<QLabel*>(line->widget());
+    const QFontMetrics metrics(label->font(), label);
+    EXPECT_FALSE(label->wordWrap()) << line->name();
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << line->name();
+    EXPECT_LE(metrics.height(), label->contentsRect().height()) << line->name();
+    EXPECT_LT(label->heightForWidth(label->width()), 2 * metrics.lineSpacing()) << line->name();
+  }
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Contratto di assistenza tecnica n. 12345");
 }
 
 }  // namespace

@@ -6,12 +6,18 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +48,7 @@ class TestForm : public forms::Window {
     box.onKeyPress = [this](int& c) {
       pressed.push_back(c);
       if (c == 'x') c = 0;  // dropped
+      if (c == 'u') c = 'U';  // changed
     };
   }
   forms::TextBox box;
@@ -115,6 +122,38 @@ TEST_F(FormsTest, KeyPreviewClearsTheKeyButTypedCharactersStillReachTheBox) {
   form.typeText("4");
   EXPECT_TRUE(form.keyDowns.empty());
   EXPECT_EQ(form.box.text(), "124");
+}
+
+// The edit box does its own editing with what KeyPress lets through, real keys and typed
+// characters alike, and keeps its length limit however the text comes in.
+TEST_F(FormsTest, TheBoxEditsWithWhatKeyPressLetsThroughWithinItsLength) {
+  TestForm form;
+  form.setKeyPreview(true);
+  form.box.setMaxLength(3);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("");
+  QWindow* native = form.widget()->windowHandle();
+  for (Qt::Key key : {Qt::Key_A, Qt::Key_X, Qt::Key_B}) QTest::keyClick(native, key);
+  EXPECT_EQ(form.box.text(), "ab");
+  form.typeText("u");  // changed by KeyPress into U
+  EXPECT_EQ(form.box.text(), "abU");
+  form.typeText("c");
+  QTest::keyClick(native, Qt::Key_D);
+  EXPECT_EQ(form.box.text(), "abU");  // full
+  QTest::keyClick(native, Qt::Key_Backspace);
+  EXPECT_EQ(form.box.text(), "ab");
+  QApplication::clipboard()->setText("12345");
+  form.box.setText("");
+  form.keyStroke('V', forms::CtrlMask, 22);  // Ctrl+V reaches KeyPress, then pastes
+  EXPECT_EQ(form.pressed.back(), 22);
+  EXPECT_EQ(form.box.text(), "123");
+  form.box.setText("");
+  static_cast<QLineEdit*>(form.box.widget())->paste();  // the context menu's paste
+  EXPECT_EQ(form.box.text(), "123");
+  form.box.setText("9");
+  static_cast<QLineEdit*>(form.box.widget())->insert("87654");  // what a drop inserts
+  EXPECT_EQ(form.box.text(), "987");
 }
 
 TEST_F(FormsTest, TypedCharacterGoesNowhereWhenTheHandlerMovesTheFocus) {
@@ -291,6 +330,23 @@ TEST_F(FormsTest, MessageBoxesBeepAndEndGoThroughTheirHooks) {
   EXPECT_TRUE(forms::programEnded());
   form.button.userClick();  // nothing of the program runs after its end
   EXPECT_EQ(clicks, 0);
+}
+
+// The texts that Qt draws itself are Italian once its translations are loaded.
+TEST_F(FormsTest, QtsOwnTextsAreItalian) {
+  ASSERT_TRUE(forms::loadQtItalianTranslations());
+  EXPECT_TRUE(forms::loadQtItalianTranslations());  // once is enough
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+  }
+  for (const char* italian : {"Annulla", "Taglia", "Copia", "Incolla"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(italian))) << italian << " in " << texts.join(", ").toStdString();
+  }
+  QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), "Annulla");
 }
 
 TEST_F(FormsTest, TwipsFollowTheScreen) {
