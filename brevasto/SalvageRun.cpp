@@ -103,6 +103,10 @@ void SalvageRun::ReadInputFile() {
   recfile::display("0101", view(InputFileName));
   FileByteCount = 0;
   input_.openInput(view(InputFileName));   // a failed open shows in the first read
+  // An input that is the output file itself (a link to it, or the same file by another
+  // name) would be read while it grows, until the disk is full: it is an unreadable input,
+  // its first read fails.
+  if (input_.isSameFileAs(output_)) input_.close();
   ReadByteLoop();
   input_.close();
   ScanBuffer();

@@ -8,17 +8,29 @@
 #include <cerrno>
 
 #include "FileName.h"
+#include "ProcessEnd.h"
 
 namespace recfile {
 namespace {
 
 constexpr std::size_t kBufferBytes = 256 * 1024;
 
-// read() that retries on EINTR; -1 on error.
+// read() that retries on EINTR; -1 on error. A read is a safe point for a signal that
+// ends the program (endOnSignals): before it, and when a signal cuts it short.
 ssize_t readSome(int fd, char* to, std::size_t bytes) {
   for (;;) {
+    detail::actOnPendingSignal();
     const ssize_t got = ::read(fd, to, bytes);
     if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// open() that retries when a signal cuts it short (a FIFO waits for its writer).
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+  for (;;) {
+    detail::actOnPendingSignal();
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
   }
 }
 
@@ -51,7 +63,7 @@ SequentialFile::~SequentialFile() {
 FileStatus SequentialFile::openInput(std::string_view name) {
   if (isOpen()) return status::AlreadyOpen;
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = openRetrying(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return detail::openErrorStatus(errno);
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens, but reads fail
@@ -69,11 +81,12 @@ FileStatus SequentialFile::openInput(std::string_view name) {
 FileStatus SequentialFile::openOutput(std::string_view name) {
   if (isOpen()) return status::AlreadyOpen;
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = openRetrying(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return detail::createErrorStatus(errno);
   if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
   next_ = end_ = nullptr;
   pending_ = 0;
+  written_ = 0;
   mode_ = Mode::Output;
   return status::Success;
 }
@@ -160,6 +173,9 @@ FileStatus SequentialFile::readRecords(char* records, std::size_t maxRecords, st
   return endOfData();
 }
 
+// Writes the buffered records. A write that fails part-way (a full disk) has stored part
+// of a record: the file is cut back to its last whole record, so that the records
+// written after the failure stay aligned. The records not stored are lost.
 FileStatus SequentialFile::flush() {
   std::size_t done = 0;
   while (done < pending_) {
@@ -168,12 +184,23 @@ FileStatus SequentialFile::flush() {
       if (errno == EINTR) continue;
       const FileStatus st = writeErrorStatus(errno);
       pending_ = 0;
+      cutToWholeRecords(written_ + done);
       return st;
     }
     done += static_cast<std::size_t>(put);
   }
+  written_ += pending_;
   pending_ = 0;
   return status::Success;
+}
+
+void SequentialFile::cutToWholeRecords(std::uint64_t stored) {
+  const std::uint64_t whole = stored - stored % recordLength_;
+  if (whole != stored && ::ftruncate(fd_, static_cast<off_t>(whole)) == 0) {
+    ::lseek(fd_, static_cast<off_t>(whole), SEEK_SET);
+    stored = whole;
+  }
+  written_ = stored;
 }
 
 FileStatus SequentialFile::write(const char* record) {
@@ -183,6 +210,7 @@ FileStatus SequentialFile::write(const char* record) {
   }
   std::memcpy(buffer_.get() + pending_, record, recordLength_);
   pending_ += recordLength_;
+  detail::actOnPendingSignal();   // the record is in: the exit routine's close writes it
   return status::Success;
 }
 
@@ -195,6 +223,14 @@ FileStatus SequentialFile::close() {
   mode_ = Mode::Closed;
   next_ = end_ = nullptr;
   return st;
+}
+
+bool SequentialFile::isSameFileAs(const SequentialFile& other) const {
+  if (!isOpen() || !other.isOpen()) return false;
+  struct stat mine {};
+  struct stat theirs {};
+  return ::fstat(fd_, &mine) == 0 && ::fstat(other.fd_, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+         mine.st_ino == theirs.st_ino;
 }
 
 }  // namespace recfile
