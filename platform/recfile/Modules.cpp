@@ -273,6 +273,12 @@ namespace detail {
 
 volatile std::sig_atomic_t pendingSignal = 0;
 
+namespace {
+thread_local bool workerThread = false;
+}
+void noSignalActionsHere() { workerThread = true; }
+bool signalActionsHere() { return !workerThread; }
+
 void actOnSignal() {
   static bool acting = false;
   const int signal = pendingSignal;

@@ -21,9 +21,13 @@ std::unique_ptr<TextScreen>& screenHolder();
 extern volatile std::sig_atomic_t pendingSignal;
 // Runs the process end and ends the process with the pending signal.
 void actOnSignal();
+// Marks the calling thread as one of the run-time's own workers: it never acts on a
+// signal (the program's own thread does, at its next safe point).
+void noSignalActionsHere();
+bool signalActionsHere();
 // The safe points of the run-time call this: cheap when no signal has come.
 inline void actOnPendingSignal() {
-  if (pendingSignal != 0) actOnSignal();
+  if (pendingSignal != 0 && signalActionsHere()) actOnSignal();
 }
 
 }  // namespace recfile::detail

@@ -1,11 +1,17 @@
 #include "recfile/SequentialFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "FileName.h"
 #include "ProcessEnd.h"
@@ -52,12 +58,77 @@ FileStatus writeErrorStatus(int error) {
 
 }  // namespace
 
+// A thread of the run-time that does one job at a time for the file: writing a block of
+// records behind the caller.
+class SequentialFile::Worker {
+ public:
+  Worker() : thread_([this] { loop(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void submit(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = std::move(job);
+      busy_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Waits until the job handed over last is done.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void loop() {
+    // Signals are caught and acted on in the program's own thread, so that a read there
+    // that waits for input is the one they cut short.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    detail::noSignalActionsHere();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return busy_ || stop_; });
+      if (!busy_) return;
+      lock.unlock();
+      job_();
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> job_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;   // last: started once the rest is ready
+};
+
 SequentialFile::SequentialFile(std::size_t recordLength)
     : recordLength_(recordLength == 0 ? 1 : recordLength),
       capacity_(std::max(kBufferBytes, recordLength_)) {}
 
 SequentialFile::~SequentialFile() {
   if (isOpen()) close();
+}
+
+void SequentialFile::writeBehind(std::size_t blockBytes) {
+  if (writeBehind_ || isOpen()) return;
+  capacity_ = std::max(blockBytes, recordLength_);
+  buffer_ = std::make_unique<char[]>(capacity_);
+  spare_ = std::make_unique<char[]>(capacity_);
+  writeBehind_ = true;
+  if (!worker_) worker_ = std::make_unique<Worker>();
 }
 
 FileStatus SequentialFile::openInput(std::string_view name) {
@@ -177,20 +248,44 @@ FileStatus SequentialFile::readRecords(char* records, std::size_t maxRecords, st
 // of a record: the file is cut back to its last whole record, so that the records
 // written after the failure stay aligned. The records not stored are lost.
 FileStatus SequentialFile::flush() {
+  if (!writeBehind_) {
+    const FileStatus st = writeOut(buffer_.get(), pending_);
+    pending_ = 0;
+    return st;
+  }
+  // Write-behind: the block before this one must be written before this one goes; then
+  // the caller fills the other buffer while this one is written.
+  const FileStatus before = waitForWrite();
+  if (pending_ > 0) {
+    const char* block = buffer_.get();
+    const std::size_t size = pending_;
+    worker_->submit([this, block, size] { writeStatus_ = writeOut(block, size); });
+    std::swap(buffer_, spare_);
+    pending_ = 0;
+  }
+  return before;
+}
+
+FileStatus SequentialFile::waitForWrite() {
+  worker_->wait();
+  const FileStatus st = writeStatus_;
+  writeStatus_ = status::Success;
+  return st;
+}
+
+FileStatus SequentialFile::writeOut(const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < pending_) {
-    const ssize_t put = ::write(fd_, buffer_.get() + done, pending_ - done);
+  while (done < size) {
+    const ssize_t put = ::write(fd_, data + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       const FileStatus st = writeErrorStatus(errno);
-      pending_ = 0;
       cutToWholeRecords(written_ + done);
       return st;
     }
     done += static_cast<std::size_t>(put);
   }
-  written_ += pending_;
-  pending_ = 0;
+  written_ += size;
   return status::Success;
 }
 
@@ -217,7 +312,13 @@ FileStatus SequentialFile::write(const char* record) {
 FileStatus SequentialFile::close() {
   if (!isOpen()) return status::NotOpen;
   FileStatus st = status::Success;
-  if (mode_ == Mode::Output) st = flush();
+  if (mode_ == Mode::Output) {
+    st = flush();
+    if (writeBehind_) {
+      const FileStatus last = waitForWrite();
+      if (st.successful()) st = last;
+    }
+  }
   if (::close(fd_) != 0 && st.successful() && mode_ == Mode::Output) st = writeErrorStatus(errno);
   fd_ = -1;
   mode_ = Mode::Closed;

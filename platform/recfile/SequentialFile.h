@@ -60,6 +60,12 @@ class SequentialFile {
   // "42" when the file is not open; a failure to write buffered records gives "34" or "30".
   FileStatus close();
 
+  // Output, before the open: the records are buffered in blocks of `blockBytes`, and each
+  // full block is written by a thread of the run-time while the caller goes on filling
+  // the next. A failed write then shows in the status of a later write() or of close(),
+  // which waits until every record is written.
+  void writeBehind(std::size_t blockBytes);
+
   bool isOpen() const { return mode_ != Mode::Closed; }
   // True when both are open on the same file (same device and inode), whatever the
   // names: a link, or the same file by another name.
@@ -74,7 +80,10 @@ class SequentialFile {
   FileStatus copyRecord(char* record);
   FileStatus endOfData();
   std::size_t refill();
+  class Worker;
   FileStatus flush();
+  FileStatus writeOut(const char* data, std::size_t size);
+  FileStatus waitForWrite();
   void cutToWholeRecords(std::uint64_t stored);
 
   std::size_t recordLength_;
@@ -88,6 +97,10 @@ class SequentialFile {
   char* end_ = nullptr;       // input: end of the bytes read
   std::size_t pending_ = 0;   // output: bytes buffered, not yet written
   std::uint64_t written_ = 0; // output: bytes in the file
+  bool writeBehind_ = false;
+  std::unique_ptr<char[]> spare_;            // write-behind: the buffer being written
+  FileStatus writeStatus_;                   // write-behind: of the block written last
+  std::unique_ptr<Worker> worker_;           // last: its thread uses the members above
   std::string path_;
 };
 
