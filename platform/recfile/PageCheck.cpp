@@ -3,6 +3,7 @@
 #include <db.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -111,6 +112,20 @@ namespace {
 
 bool isPageSize(std::size_t n) { return n >= 512 && n <= 65536 && (n & (n - 1)) == 0; }
 
+// Zeros the free space of a page with an item table (between the table and the items),
+// which a valid operation never reads: an item index past the table that damage
+// elsewhere gives libdb then reads offset 0, an empty item, instead of stale bytes.
+void clearFreeSpace(unsigned char* page, std::size_t size) {
+  if (size < kHeader) return;
+  const unsigned char type = page[25];
+  if (type != kInternalBtree && type != kInternalRecno && type != kLeafBtree && type != kLeafRecno &&
+      type != kLeafDuplicate)
+    return;
+  const std::size_t table = kHeader + 2 * static_cast<std::size_t>(u16(page + 20));
+  const std::size_t highFree = std::min<std::size_t>(u16(page + 22), size);
+  if (table < highFree) std::memset(page + table, 0, highFree - table);
+}
+
 // libdb's read(): reads of whole pages (a page size, at a multiple of it) are checked.
 // The meta page is also read in a first piece of 512 bytes at open; it is checked as
 // the meta page it must be.
@@ -122,13 +137,14 @@ ssize_t checkedRead(int fd, void* buffer, std::size_t length) {
   } while (got < 0 && errno == EINTR);
   if (got <= 0 || at < 0 || at % static_cast<off_t>(length) != 0) return got;
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
-  const auto* page = static_cast<const unsigned char*>(buffer);
+  auto* page = static_cast<unsigned char*>(buffer);
   const bool valid = pageNumber <= 0xFFFFFFFFu &&
                      validBtreePage(page, static_cast<std::size_t>(got), length, static_cast<std::uint32_t>(pageNumber));
   if (!valid) {
     errno = EBADMSG;
     return -1;
   }
+  clearFreeSpace(page, static_cast<std::size_t>(got));
   return got;
 }
 
