@@ -603,6 +603,33 @@ TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
   EXPECT_GE(shownRecords, 1u);
 }
 
+// Off a terminal the record display at "0701" is shown like progress: a dump full of
+// records gives a handful of lines, not one per record, and the last record shown is the
+// last one found.
+TEST_F(SalvageRunTest, RecordLinesOffATerminalAreFewAndEndWithTheLastRecord) {
+  constexpr std::size_t kRecords = 3000;
+  Bytes stream = noise(kRecords * 830 + 1000, 15);
+  for (std::size_t i = 0; i < kRecords; ++i) plant(stream, i * 830, 1500 + i);
+  writeOneFile(stream);
+  BrevastoProcess program;
+  const std::string log = program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), kRecords);
+  EXPECT_EQ(outputRecords().size(), kRecords);
+  std::size_t lines = 0;
+  std::size_t last = std::string::npos;
+  for (std::size_t at = log.find("0701: "); at != std::string::npos; at = log.find("0701: ", at + 1)) {
+    ++lines;
+    last = at;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LE(lines, 5u) << "one line per record found";
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(log.substr(last + 6, 13), expected.back().substr(0, 13));
+}
+
 TEST(ProgressFigure, GigabytesWithSixDecimals) {
   const struct {
     std::uint64_t bytes;
