@@ -66,19 +66,17 @@ bool validLeafItem(const unsigned char* page, std::size_t pageSize, std::size_t 
 }
 
 // A child one level down: an internal page of the same kind, or a leaf at level 1.
-PageLink childLink(std::uint32_t target, unsigned char pageType, unsigned char level, std::uint32_t records = 0) {
+PageLink childLink(std::uint32_t target, unsigned char pageType, unsigned char level) {
   const unsigned char below = static_cast<unsigned char>(level - 1);
-  if (below >= 2) return {target, typeBit(pageType), below, records};
-  return {target, typeBit(pageType == kInternalRecno ? kLeafRecno : kLeafBtree), 1, records};
+  if (below >= 2) return {target, typeBit(pageType), below};
+  return {target, typeBit(pageType == kInternalRecno ? kLeafRecno : kLeafBtree), 1};
 }
 
 bool validInternalItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
                        unsigned char pageType, unsigned char level, std::vector<PageLink>* links) {
   if (pageType == kInternalRecno) {
     if (offset + kRecnoInternalSize > pageSize || !validPointer(u32(page + offset), self)) return false;
-    // libdb finds a duplicate by its number, counting down these record counts: each
-    // child must hold at least as many as said here (checked when both are read).
-    if (links != nullptr) links->push_back(childLink(u32(page + offset), pageType, level, u32(page + offset + 4)));
+    if (links != nullptr) links->push_back(childLink(u32(page + offset), pageType, level));
     return true;
   }
   if (offset + kBtreeInternalHeader > pageSize) return false;
@@ -169,6 +167,37 @@ void clearFreeSpace(unsigned char* page, std::size_t size) {
   if (table < highFree) std::memset(page + table, 0, highFree - table);
 }
 
+// libdb finds a duplicate by its number, counting down the record counts of the internal
+// pages of its tree, and takes what is left as the index on the leaf it reaches. A count
+// larger than a subtree of that height can hold would take it past the leaf's item table,
+// and past the page; failing the read does not help there (libdb then uses the page it
+// could not get). So each count is cut to what its subtree can hold: on the level just
+// above the leaves, to the items of the leaf (its header is read, a few bytes a child);
+// higher up, to the most that a subtree of that height can hold.
+void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
+  if (page[25] != kInternalRecno) return;
+  const std::uint64_t perLeaf = (pageSize - kHeader) / 5;       // item index 2, item header 3
+  const std::uint64_t perInternal = (pageSize - kHeader) / 10;  // item index 2, item 8
+  std::uint64_t most = perLeaf;
+  for (int level = page[24] - 1; level > 1 && most < 0xFFFFFFFFu; --level) most *= perInternal;
+  most = std::min<std::uint64_t>(most, 0xFFFFFFFFu);
+  const std::uint16_t entries = u16(page + 20);
+  for (std::size_t i = 0; i < entries; ++i) {
+    unsigned char* item = page + u16(page + kHeader + 2 * i);
+    std::uint64_t holds = most;
+    if (page[24] == 2) {   // the child is a leaf: its item count
+      unsigned char header[kHeader];
+      const off_t at = static_cast<off_t>(u32(item)) * static_cast<off_t>(pageSize);
+      const bool read = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header);
+      holds = read && header[25] == kLeafRecno ? u16(header + 20) : 0;
+    }
+    if (u32(item + 4) > holds) {
+      const auto bounded = static_cast<std::uint32_t>(holds);
+      std::memcpy(item + 4, &bounded, sizeof bounded);
+    }
+  }
+}
+
 // What the pages read so far from each open key file say of one another: the kind (type
 // and level) each page turned out to have, and the kind that the pages pointing to it
 // expect. A page whose kind differs from what a page pointing to it expects (a child of
@@ -180,20 +209,7 @@ void clearFreeSpace(unsigned char* page, std::size_t size) {
 struct PageKind {
   std::uint32_t types = 0;    // read: the bit of its type; expected: the bits allowed
   unsigned char level = 0;    // 0: any
-  std::uint64_t records = 0;  // read: records a page of a tree of duplicates holds;
-                              // expected: the most that a page pointing to it says (0: none)
 };
-
-// The records that a page of a tree of duplicates holds: its items on a leaf, the sum of
-// its children's counts on an internal page.
-std::uint64_t recordsHeld(const unsigned char* page) {
-  const std::uint16_t entries = u16(page + 20);
-  if (page[25] == kLeafRecno) return entries;
-  if (page[25] != kInternalRecno) return 0;
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < entries; ++i) sum += u32(page + u16(page + kHeader + 2 * i) + 4);
-  return sum;
-}
 
 struct FilePages {
   std::unordered_map<std::uint32_t, PageKind> read;
@@ -201,8 +217,7 @@ struct FilePages {
 };
 
 bool fits(const PageKind& page, const PageKind& expected) {
-  return (page.types & expected.types) != 0 && (expected.level == 0 || expected.level == page.level) &&
-         expected.records <= page.records;
+  return (page.types & expected.types) != 0 && (expected.level == 0 || expected.level == page.level);
 }
 
 std::mutex pagesMutex;
@@ -211,16 +226,15 @@ std::unordered_map<int, FilePages> pagesByDescriptor;
 bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, const std::vector<PageLink>& links) {
   std::lock_guard lock(pagesMutex);
   FilePages& file = pagesByDescriptor[fd];
-  const PageKind kind{typeBit(page[25]), page[25] == kOverflow ? static_cast<unsigned char>(0) : page[24],
-                      recordsHeld(page)};
+  const PageKind kind{typeBit(page[25]), page[25] == kOverflow ? static_cast<unsigned char>(0) : page[24]};
   if (const auto it = file.expected.find(pageNumber); it != file.expected.end() && !fits(kind, it->second))
     return false;
   for (const PageLink& link : links) {
-    const PageKind wanted{link.types, link.level, link.records};
+    const PageKind wanted{link.types, link.level};
     if (const auto it = file.read.find(link.target); it != file.read.end() && !fits(it->second, wanted)) return false;
   }
   file.read[pageNumber] = kind;
-  for (const PageLink& link : links) file.expected[link.target] = {link.types, link.level, link.records};
+  for (const PageLink& link : links) file.expected[link.target] = {link.types, link.level};
   return true;
 }
 
@@ -263,7 +277,10 @@ ssize_t checkedRead(int fd, void* buffer, std::size_t length) {
     errno = EBADMSG;
     return -1;
   }
-  clearFreeSpace(page, static_cast<std::size_t>(got));
+  if (static_cast<std::size_t>(got) == length) {
+    clearFreeSpace(page, length);
+    boundRecordCounts(fd, page, length);
+  }
   return got;
 }
 

@@ -20,7 +20,6 @@ struct PageLink {
   std::uint32_t target;
   std::uint32_t types;
   unsigned char level;
-  std::uint32_t records = 0;   // a child in a tree of duplicates: the records it is said to hold
 };
 
 // True when the `size` bytes at `page` (a page of `pageSize` bytes, the missing tail
@@ -35,7 +34,9 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
 // Routes libdb's reads of whole pages through validBtreePage (once per process,
 // before the first database is opened), and holds each page against what the pages read
 // before from the same file say of it. A page that fails is not handed to libdb: the
-// read fails with EBADMSG.
+// read fails with EBADMSG. A page that passes has its free space zeroed and the record
+// counts of a tree of duplicates bounded, so that no index libdb works out from them
+// leads outside the page.
 void checkPagesOnRead();
 
 }  // namespace recfile::detail

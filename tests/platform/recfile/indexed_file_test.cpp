@@ -328,3 +328,40 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
     EXPECT_TRUE(f.start(0, last.data()).is("30") || c.at < lastLeaf) << "start on the damaged page";
   }
 }
+
+// A record count on an internal page of a tree of duplicates that says more than its leaf
+// holds: libdb would take the surplus as item numbers past the leaf's end. The counts are
+// bounded by the leaf when the page is read, so every duplicate reads once and the key
+// ends with 10.
+TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
+  TempFolder dir;
+  const std::string name = dir.file("ix.dat");
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) {
+    char prime[8];
+    std::snprintf(prime, sizeof prime, "%04d", i);
+    many.push_back(record(prime, "AA", "CCC", "D1"));   // one key value: a tree of duplicates
+  }
+  fill(name, many);
+  std::string bytes = recfile_test::readAll(name + ".2");
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, bytes.data() + 20, 4);
+  std::size_t root = 0;
+  for (std::size_t at = pageSize; at + pageSize <= bytes.size(); at += pageSize)
+    if (bytes[at + 25] == 4) root = at;   // the internal page of the tree of duplicates
+  ASSERT_GT(root, 0u);
+  std::uint16_t item = 0;
+  std::memcpy(&item, bytes.data() + root + 26, 2);
+  bytes[root + item + 6] = '\x01';   // the first child's count grows by 65,536
+  recfile_test::writeAll(name + ".2", bytes);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInput(name), status::Success);
+  const std::string low(kLength, '\0');
+  ASSERT_EQ(f.start(2, low.data()), status::Success);
+  std::string r(kLength, ' ');
+  FileStatus st;
+  int read = 0;
+  while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
+  EXPECT_EQ(st.text(), "10");
+  EXPECT_EQ(read, 2000);
+}
