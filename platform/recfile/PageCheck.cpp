@@ -182,6 +182,7 @@ void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
   for (int level = page[24] - 1; level > 1 && most < 0xFFFFFFFFu; --level) most *= perInternal;
   most = std::min<std::uint64_t>(most, 0xFFFFFFFFu);
   const std::uint16_t entries = u16(page + 20);
+  std::uint64_t total = 0;
   for (std::size_t i = 0; i < entries; ++i) {
     unsigned char* item = page + u16(page + kHeader + 2 * i);
     std::uint64_t holds = most;
@@ -195,6 +196,13 @@ void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
       const auto bounded = static_cast<std::uint32_t>(holds);
       std::memcpy(item + 4, &bounded, sizeof bounded);
     }
+    total += u32(item + 4);
+  }
+  // The root of the tree keeps the tree's total in place of the link to a previous page
+  // (internal pages have none): no more than its children hold.
+  if (u32(page + 12) > total) {
+    const auto bounded = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
+    std::memcpy(page + 12, &bounded, sizeof bounded);
   }
 }
 

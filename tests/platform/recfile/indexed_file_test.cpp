@@ -329,10 +329,10 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
   }
 }
 
-// A record count on an internal page of a tree of duplicates that says more than its leaf
-// holds: libdb would take the surplus as item numbers past the leaf's end. The counts are
-// bounded by the leaf when the page is read, so every duplicate reads once and the key
-// ends with 10.
+// A record count of a tree of duplicates that says more than the tree holds (a child's
+// count on its root, or the root's total): libdb would take the surplus as item numbers
+// past a leaf's end. The counts are bounded by what the leaves hold when the root is
+// read, so every duplicate reads once and the key ends with 10.
 TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
   TempFolder dir;
   const std::string name = dir.file("ix.dat");
@@ -343,7 +343,8 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
     many.push_back(record(prime, "AA", "CCC", "D1"));   // one key value: a tree of duplicates
   }
   fill(name, many);
-  std::string bytes = recfile_test::readAll(name + ".2");
+  const std::string good = recfile_test::readAll(name + ".2");
+  std::string bytes = good;
   std::uint32_t pageSize = 0;
   std::memcpy(&pageSize, bytes.data() + 20, 4);
   std::size_t root = 0;
@@ -352,16 +353,24 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
   ASSERT_GT(root, 0u);
   std::uint16_t item = 0;
   std::memcpy(&item, bytes.data() + root + 26, 2);
-  bytes[root + item + 6] = '\x01';   // the first child's count grows by 65,536
-  recfile_test::writeAll(name + ".2", bytes);
-  IndexedFile f = makeFile();
-  ASSERT_EQ(f.openInput(name), status::Success);
-  const std::string low(kLength, '\0');
-  ASSERT_EQ(f.start(2, low.data()), status::Success);
-  std::string r(kLength, ' ');
-  FileStatus st;
-  int read = 0;
-  while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
-  EXPECT_EQ(st.text(), "10");
-  EXPECT_EQ(read, 2000);
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"the first child's count grows by 65,536", root + item + 6},
+      {"the tree's total, kept on its root, grows by 65,536", root + 14},
+  };
+  for (const auto& [what, at] : cases) {
+    SCOPED_TRACE(what);
+    bytes = good;
+    bytes[at] = static_cast<char>(bytes[at] + 1);
+    recfile_test::writeAll(name + ".2", bytes);
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(name), status::Success);
+    const std::string low(kLength, '\0');
+    ASSERT_EQ(f.start(2, low.data()), status::Success);
+    std::string r(kLength, ' ');
+    FileStatus st;
+    int read = 0;
+    while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
+    EXPECT_EQ(st.text(), "10");
+    EXPECT_EQ(read, 2000);
+  }
 }
