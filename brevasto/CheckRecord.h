@@ -45,7 +45,9 @@ int firstFailedTest(const unsigned char* record);
 // part of a longer number and fail here; CheckRecord starts with it, and the search
 // runs it inline before calling CheckRecord.
 inline bool typeAndKindPass(const unsigned char* record) {
-  if (static_cast<unsigned>(record[13] - '1') > 2) return false;
+  // Worked out without branches: most candidates fail, so the one branch on the answer
+  // is well predicted, where a branch on each part would not be.
+  const unsigned type = static_cast<unsigned>(record[13] - '1') <= 2u;
   std::uint32_t kind;
   std::memcpy(&kind, record + 14, sizeof kind);
   constexpr auto code = [](const char (&s)[5]) {
@@ -55,8 +57,10 @@ inline bool typeAndKindPass(const unsigned char* record) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[3])) << 24;
   };
   static_assert(std::endian::native == std::endian::little);
-  return kind == code("    ") || kind == code("DOCE") || kind == code("RITE") || kind == code("SKDE") ||
-         kind == code("SKDD");
+  const unsigned known = static_cast<unsigned>(kind == code("    ")) | static_cast<unsigned>(kind == code("DOCE")) |
+                         static_cast<unsigned>(kind == code("RITE")) | static_cast<unsigned>(kind == code("SKDE")) |
+                         static_cast<unsigned>(kind == code("SKDD"));
+  return (type & known) != 0;
 }
 
 // The same verdict as firstFailedTest(record) == 0 (`CheckResult` "OK "), worked out a machine word at a time.

@@ -32,6 +32,17 @@ inline std::uint64_t digitMask64(const unsigned char* p) {
   return mask16(p) | mask16(p + 16) << 16 | mask16(p + 32) << 32 | mask16(p + 48) << 48;
 }
 
+// The same mask from two 32-byte vectors, on processors with AVX2.
+__attribute__((target("avx2"))) inline std::uint64_t digitMask64Avx2(const unsigned char* p) {
+  const auto mask32 = [](const unsigned char* q) __attribute__((target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i moved = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - '0')));
+    const __m256i digits = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(-128 + 10)), moved);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(digits)));
+  };
+  return mask32(p) | mask32(p + 32) << 32;
+}
+
 // One bit per 4-byte group of the 64 bytes at p (groups aligned to p): set where all
 // four bytes lie in 0x30..0x3F, the sixteen values that begin with the digits. Ten
 // digits in a row always fill such a group; in binary data the test almost never holds.
@@ -100,8 +111,12 @@ inline std::uint64_t keyCandidates(std::uint64_t low, std::uint64_t high) {
   return static_cast<std::uint64_t>(ten & ~(m >> 10));
 }
 
-template <SkipFunction skipQuietBlocks>
-std::size_t search(const unsigned char* data, std::size_t size, std::size_t from) {
+using MaskFunction = std::uint64_t (*)(const unsigned char*);
+
+// Inlined into each entry below, so that the AVX2 entry's vector code is AVX2 throughout.
+template <SkipFunction skipQuietBlocks, MaskFunction digitMask>
+__attribute__((always_inline)) inline std::size_t search(const unsigned char* data, std::size_t size,
+                                                         std::size_t from) {
   if (size < kRecordLength || from > size - kRecordLength) return size;
   // Key positions are examined 64 at a time from `key`; each block needs the digit
   // masks of its own 64 bytes and of the 64 after them, so the vector loop stops where
@@ -122,9 +137,9 @@ std::size_t search(const unsigned char* data, std::size_t size, std::size_t from
       if (key > limit) break;
       // Block by block while the digits are dense (four in a row in the block just
       // classified), as in text with numbers; then back to the quick skip.
-      std::uint64_t mask = digitMask64(data + key);
+      std::uint64_t mask = digitMask(data + key);
       do {
-        const std::uint64_t afterMask = digitMask64(data + key + 64);
+        const std::uint64_t afterMask = digitMask(data + key + 64);
         std::uint64_t starts = keyCandidates(mask, afterMask);
         while (starts != 0) {
           const std::size_t k = key + static_cast<std::size_t>(__builtin_ctzll(starts));
@@ -155,13 +170,19 @@ std::size_t nextRecordPlain(const unsigned char* data, std::size_t size, std::si
 }
 
 std::size_t nextRecordSse2(const unsigned char* data, std::size_t size, std::size_t from) {
-  return search<skipQuietBlocksSse2>(data, size, from);
+  return search<skipQuietBlocksSse2, digitMask64>(data, size, from);
 }
 
+namespace {
+__attribute__((target("avx2"))) std::size_t nextRecordAvx2(const unsigned char* data, std::size_t size,
+                                                            std::size_t from) {
+  return search<skipQuietBlocksAvx2, digitMask64Avx2>(data, size, from);
+}
+}  // namespace
+
 std::size_t nextRecord(const unsigned char* data, std::size_t size, std::size_t from) {
-  static const SkipFunction skip = __builtin_cpu_supports("avx2") ? skipQuietBlocksAvx2 : skipQuietBlocksSse2;
-  return skip == skipQuietBlocksAvx2 ? search<skipQuietBlocksAvx2>(data, size, from)
-                                     : search<skipQuietBlocksSse2>(data, size, from);
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? nextRecordAvx2(data, size, from) : nextRecordSse2(data, size, from);
 }
 
 }  // namespace brevasto

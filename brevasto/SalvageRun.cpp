@@ -73,6 +73,9 @@ void SalvageRun::SetOutputName() { moveName(OutputFileName, kOutputName); }
 
 void SalvageRun::OpenOutputFile() {
   filestatus::BuildFileText(status_, kFileTag, view(OutputFileName));
+  // The records of a scan are written while the next window is read: a block holds about
+  // as many as a window full of records.
+  output_.writeBehind(kWriteBlock);
   status_.setStatus(output_.openOutput(view(OutputFileName)));
   filestatus::ReportOpenStatus(status_);
 }
@@ -103,6 +106,10 @@ void SalvageRun::ReadInputFile() {
   recfile::display("0101", view(InputFileName));
   FileByteCount = 0;
   input_.openInput(view(InputFileName));   // a failed open shows in the first read
+  // An input that is the output file itself (a link to it, or the same file by another
+  // name) would be read while it grows, until the disk is full: it is an unreadable input,
+  // its first read fails.
+  if (input_.isSameFileAs(output_)) input_.close();
   ReadByteLoop();
   input_.close();
   ScanBuffer();
@@ -204,7 +211,9 @@ void SalvageRun::ScanBuffer() {
 // so the return code tells the salvage is incomplete; the run goes on.
 void SalvageRun::writeRecord(std::size_t start) {
   const char* record = reinterpret_cast<const char*>(SalvageBuffer + start);
-  recfile::display("0701", {record, kRecordShown});
+  // Shown as progress is: off a terminal at most once a second and its last state at the
+  // end, so that the log of a run over dumps full of records stays small.
+  recfile::display("0701", {record, kRecordShown}, recfile::DisplayKind::Progress);
   const bool open = output_.isOpen();
   status_.setStatus(output_.write(record));
   if (open && status_.LastFileStatus[0] != '0') ReportWriteFailure();

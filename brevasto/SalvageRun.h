@@ -25,6 +25,8 @@ inline constexpr std::size_t kProgressStep = 100'000;
 // Bytes asked of the input file at a time: twice the run-time's own buffer, so that a request
 // that first empties that buffer still reads the rest straight into the window.
 inline constexpr std::size_t kReadBlock = 512 * 1024;
+// Bytes of records handed to the output's writing thread at a time.
+inline constexpr std::size_t kWriteBlock = 4 * 1024 * 1024;
 inline constexpr std::size_t kNameLength = 265;
 inline constexpr std::size_t kRecordShown = 480;
 inline constexpr int kInputFileCount = 10;

@@ -295,6 +295,7 @@ FileStatus IndexedFile::Impl::start(int keyNumber, const char* record, std::size
     return status::Success;
   }
   position = Position::None;
+  if (rc != DB_NOTFOUND) closeCursor();
   return rc == DB_NOTFOUND ? status::KeyNotFound : status::PermanentError;
 }
 
@@ -324,7 +325,13 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   // An entry longer than any this file holds: a record of another length on the prime
   // key, damage on another.
   if (rc == DB_BUFFER_SMALL && currentKey == 0 && k.size <= k.ulen) return status::RecordTooLong;
-  if (rc != 0) return status::PermanentError;
+  if (rc != 0) {
+    // Damage: the cursor is not used again (libdb may have left it on a page it could
+    // not read); the reads after this one give "46", as after a failed start.
+    closeCursor();
+    position = Position::None;
+    return status::PermanentError;
+  }
   return recordFromCursor(d, record);
 }
 

@@ -64,7 +64,8 @@ class IndexedFile {
   // "10" past the last record, then "46"; "46" after a failed start;
   // "43" when the stored record has another length; "23" when an alternate entry
   // names a record that is not in the file (a stale or foreign key file: the next
-  // read goes on with the entry after it); "30" on damage met while reading.
+  // read goes on with the entry after it); "30" on damage met while reading (the
+  // reads after it give "46" until the next start).
   FileStatus readNext(char* record);
 
   // "22" when the prime key or a unique alternate key exists already (nothing is

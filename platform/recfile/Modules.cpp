@@ -1,6 +1,7 @@
 #include "recfile/Modules.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,11 @@ struct CobolRuntime {
   bool started = false;
   void (*cancel)(const char*) = nullptr;
   void (*tidy)() = nullptr;
+  int (*isInitialized)() = nullptr;
+  // False once a COBOL module has shut the run-time down itself (STOP RUN ends the
+  // process from inside the call, through exit()): then cob_cancel and cob_tidy must
+  // not be called, they crash.
+  bool running() const { return started && isInitialized != nullptr && isInitialized() != 0; }
 };
 
 struct Registry {
@@ -99,8 +105,8 @@ void startCobol(void* handle) {
   if (lib == nullptr) return;
   cob.cancel = reinterpret_cast<void (*)(const char*)>(::dlsym(lib, "cob_cancel"));
   cob.tidy = reinterpret_cast<void (*)()>(::dlsym(lib, "cob_tidy"));
-  auto isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
-  if (isInitialized == nullptr || isInitialized() == 0) {
+  cob.isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
+  if (cob.isInitialized == nullptr || cob.isInitialized() == 0) {
     reinterpret_cast<void (*)(int, char**)>(init)(0, nullptr);
   }
   cob.started = true;
@@ -178,7 +184,8 @@ int callEntry(void* entry, const std::vector<void*>& a) {
 }
 
 void unload(const LoadedModule& m) {
-  if (m.cobol && registry().cobol.cancel != nullptr) registry().cobol.cancel(m.name.c_str());
+  const CobolRuntime& cob = registry().cobol;
+  if (m.cobol && cob.cancel != nullptr && cob.running()) cob.cancel(m.name.c_str());
   ::dlclose(m.handle);
 }
 
@@ -237,19 +244,72 @@ void runProcessEnd() {
     r.modules.pop_back();
     unload(m);
   }
-  if (r.cobol.started && r.cobol.tidy != nullptr) {
-    r.cobol.started = false;
-    r.cobol.tidy();
-  }
+  if (r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
+  r.cobol.started = false;
   finishScreen();
 }
 
 }  // namespace detail
 
+namespace {
+
+// Catches the signal only; the run-time acts on it at its next safe point.
+extern "C" void noteSignal(int signal) {
+  if (detail::pendingSignal == 0) detail::pendingSignal = signal;
+}
+
+}  // namespace
+
+void endOnSignals() {
+  detail::registerProcessEnd();
+  struct sigaction action {};
+  action.sa_handler = noteSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;   // no SA_RESTART: a read that waits for input returns at once
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+namespace detail {
+
+volatile std::sig_atomic_t pendingSignal = 0;
+
+namespace {
+thread_local bool workerThread = false;
+}
+void noSignalActionsHere() { workerThread = true; }
+bool signalActionsHere() { return !workerThread; }
+
+void actOnSignal() {
+  static bool acting = false;
+  const int signal = pendingSignal;
+  if (signal == 0 || acting) return;
+  acting = true;
+  runProcessEnd();
+  std::fflush(nullptr);
+  // Ends with the signal's own status, as if it had not been caught.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
+}
+
+}  // namespace detail
+
+int exitStatus(int returnCode) {
+  const int status = returnCode & 0xFF;
+  return returnCode != 0 && status == 0 ? 255 : status;
+}
+
 void endProgram(int returnCode) {
   detail::runProcessEnd();
   std::fflush(nullptr);
-  std::exit(returnCode);
+  std::exit(exitStatus(returnCode));
 }
 
 }  // namespace recfile

@@ -48,10 +48,22 @@ class ExitRoutine {
   bool done_ = false;
 };
 
-// Ends the program with `returnCode` as the process's exit status (which the system
-// keeps modulo 256): runs the exit
-// routines not run yet (last registered first), releases every module, closes the
-// COBOL run-time if one was started, finishes the text screen, then exits.
+// Makes SIGTERM, SIGINT and SIGHUP end the program the way endProgram does (the exit
+// routines run: files closed, whole records only), then with the signal's own status.
+// The run-time acts on the signal at its next safe point: a read of a sequential file
+// (one that waits for input is cut short) or right after a write of one. For programs:
+// a module in someone else's process leaves the signals alone.
+void endOnSignals();
+
+// The process's exit status for a return code: the system keeps only its low eight bits
+// (modulo 256), so a return code that would become 0 there (256, 512, -256 ...) gives
+// 255 instead, and a failure never looks like success.
+int exitStatus(int returnCode);
+
+// Ends the program with exitStatus(returnCode) as the process's exit status: runs the
+// exit routines not run yet (last registered first), releases every module, closes the
+// COBOL run-time if one was started and is still running, finishes the text screen,
+// then exits.
 [[noreturn]] void endProgram(int returnCode);
 
 }  // namespace recfile

@@ -3,8 +3,11 @@
 #include <db.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace recfile::detail {
 namespace {
@@ -38,31 +41,57 @@ std::uint32_t u32(const unsigned char* p) {
 // A child or overflow page pointer: never the meta page, never the page itself.
 bool validPointer(std::uint32_t target, std::uint32_t self) { return target != 0 && target != self; }
 
+constexpr std::uint32_t typeBit(unsigned char type) { return 1u << type; }
+
 // The item at `offset` of a leaf page: a key or data item, or a reference to overflow
 // pages or (data only) to an off-page duplicate tree.
 bool validLeafItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
-                   bool dataItem) {
+                   bool dataItem, std::vector<PageLink>* links) {
   if (offset + 3 > pageSize) return false;
   const unsigned char type = page[offset + 2] & static_cast<unsigned char>(~kDeletedBit);
   if (type == kKeyData) return offset + 3 + u16(page + offset) <= pageSize;
   if (type == kOverflowItem || (type == kDuplicate && dataItem)) {
-    return offset + kOverflowItemSize <= pageSize && validPointer(u32(page + offset + 4), self);
+    if (offset + kOverflowItemSize > pageSize) return false;
+    const std::uint32_t target = u32(page + offset + 4);
+    if (!validPointer(target, self)) return false;
+    // An overflow item names overflow pages; a duplicate item the root of a tree of duplicates.
+    if (links != nullptr) {
+      links->push_back(type == kOverflowItem
+                           ? PageLink{target, typeBit(kOverflow), 0}
+                           : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate), 0});
+    }
+    return true;
   }
   return false;
 }
 
+// A child one level down: an internal page of the same kind, or a leaf at level 1.
+PageLink childLink(std::uint32_t target, unsigned char pageType, unsigned char level) {
+  const unsigned char below = static_cast<unsigned char>(level - 1);
+  if (below >= 2) return {target, typeBit(pageType), below};
+  return {target, typeBit(pageType == kInternalRecno ? kLeafRecno : kLeafBtree), 1};
+}
+
 bool validInternalItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
-                       unsigned char pageType) {
+                       unsigned char pageType, unsigned char level, std::vector<PageLink>* links) {
   if (pageType == kInternalRecno) {
-    return offset + kRecnoInternalSize <= pageSize && validPointer(u32(page + offset), self);
+    if (offset + kRecnoInternalSize > pageSize || !validPointer(u32(page + offset), self)) return false;
+    if (links != nullptr) links->push_back(childLink(u32(page + offset), pageType, level));
+    return true;
   }
   if (offset + kBtreeInternalHeader > pageSize) return false;
   const std::size_t length = u16(page + offset);
   const unsigned char type = page[offset + 2] & static_cast<unsigned char>(~kDeletedBit);
   if (type != kKeyData && !(type == kOverflowItem && length == kOverflowItemSize)) return false;
   if (offset + kBtreeInternalHeader + length > pageSize) return false;
-  if (type == kOverflowItem && !validPointer(u32(page + offset + kBtreeInternalHeader + 4), self)) return false;
-  return validPointer(u32(page + offset + 4), self);
+  if (type == kOverflowItem) {
+    const std::uint32_t overflow = u32(page + offset + kBtreeInternalHeader + 4);
+    if (!validPointer(overflow, self)) return false;
+    if (links != nullptr) links->push_back({overflow, typeBit(kOverflow), 0});
+  }
+  if (!validPointer(u32(page + offset + 4), self)) return false;
+  if (links != nullptr) links->push_back(childLink(u32(page + offset + 4), pageType, level));
+  return true;
 }
 
 // Page 0: the B-tree meta page, with a root that is another page.
@@ -73,7 +102,8 @@ bool validMetaPage(const unsigned char* page, std::size_t size) {
 
 }  // namespace
 
-bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber) {
+bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
+                    std::vector<PageLink>* links) {
   if (size > pageSize || pageSize < 512) return false;
   if (size < kHeader) {
     // A page cut short by the end of the file: libdb sees zeros after the bytes read.
@@ -89,7 +119,12 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   // Bytes past `size` are zeros; an item that reaches them still lies inside the page.
   if (type == kInvalid) return entries == 0;   // a free page, or one never written
   if (u32(page + 8) != pageNumber) return false;
-  if (type == kOverflow) return kHeader + highFree <= pageSize && entries > 0;
+  if (type == kOverflow) {
+    if (kHeader + highFree > pageSize || entries == 0) return false;
+    const std::uint32_t next = u32(page + 16);
+    if (next != 0 && links != nullptr) links->push_back({next, typeBit(kOverflow), 0});
+    return next != pageNumber;
+  }
   const bool leaf = type == kLeafBtree || type == kLeafRecno || type == kLeafDuplicate;
   const bool internal = type == kInternalBtree || type == kInternalRecno;
   if (!leaf && !internal) return false;
@@ -97,11 +132,18 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   const std::size_t table = kHeader + 2 * static_cast<std::size_t>(entries);
   if (table > highFree || highFree > pageSize) return false;
   if (type == kLeafBtree && entries % 2 != 0) return false;   // key and data in pairs
+  // Leaves are chained to the leaves before and after them, of the same kind.
+  if (leaf) {
+    for (const std::uint32_t sibling : {u32(page + 12), u32(page + 16)}) {
+      if (sibling == pageNumber) return false;
+      if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
+    }
+  }
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
     if (offset < table) return false;
-    const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1)
-                         : validInternalItem(page, pageSize, offset, pageNumber, type);
+    const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
+                         : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
     if (!ok) return false;
   }
   return true;
@@ -110,6 +152,114 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
 namespace {
 
 bool isPageSize(std::size_t n) { return n >= 512 && n <= 65536 && (n & (n - 1)) == 0; }
+
+// Zeros the free space of a page with an item table (between the table and the items),
+// which a valid operation never reads: an item index past the table that damage
+// elsewhere gives libdb then reads offset 0, an empty item, instead of stale bytes.
+void clearFreeSpace(unsigned char* page, std::size_t size) {
+  if (size < kHeader) return;
+  const unsigned char type = page[25];
+  if (type != kInternalBtree && type != kInternalRecno && type != kLeafBtree && type != kLeafRecno &&
+      type != kLeafDuplicate)
+    return;
+  const std::size_t table = kHeader + 2 * static_cast<std::size_t>(u16(page + 20));
+  const std::size_t highFree = std::min<std::size_t>(u16(page + 22), size);
+  if (table < highFree) std::memset(page + table, 0, highFree - table);
+}
+
+// libdb finds a duplicate by its number, counting down the record counts of the internal
+// pages of its tree, and takes what is left as the index on the leaf it reaches. A count
+// larger than a subtree of that height can hold would take it past the leaf's item table,
+// and past the page; failing the read does not help there (libdb then uses the page it
+// could not get). So each count is cut to what its subtree can hold: on the level just
+// above the leaves, to the items of the leaf (its header is read, a few bytes a child);
+// higher up, to the most that a subtree of that height can hold.
+void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
+  if (page[25] != kInternalRecno) return;
+  const std::uint64_t perLeaf = (pageSize - kHeader) / 5;       // item index 2, item header 3
+  const std::uint64_t perInternal = (pageSize - kHeader) / 10;  // item index 2, item 8
+  std::uint64_t most = perLeaf;
+  for (int level = page[24] - 1; level > 1 && most < 0xFFFFFFFFu; --level) most *= perInternal;
+  most = std::min<std::uint64_t>(most, 0xFFFFFFFFu);
+  const std::uint16_t entries = u16(page + 20);
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < entries; ++i) {
+    unsigned char* item = page + u16(page + kHeader + 2 * i);
+    std::uint64_t holds = most;
+    if (page[24] == 2) {   // the child is a leaf: its item count
+      unsigned char header[kHeader];
+      const off_t at = static_cast<off_t>(u32(item)) * static_cast<off_t>(pageSize);
+      const bool read = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header);
+      holds = read && header[25] == kLeafRecno ? u16(header + 20) : 0;
+    }
+    if (u32(item + 4) > holds) {
+      const auto bounded = static_cast<std::uint32_t>(holds);
+      std::memcpy(item + 4, &bounded, sizeof bounded);
+    }
+    total += u32(item + 4);
+  }
+  // The root of the tree keeps the tree's total in place of the link to a previous page
+  // (internal pages have none): no more than its children hold.
+  if (u32(page + 12) > total) {
+    const auto bounded = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
+    std::memcpy(page + 12, &bounded, sizeof bounded);
+  }
+}
+
+// What the pages read so far from each open key file say of one another: the kind (type
+// and level) each page turned out to have, and the kind that the pages pointing to it
+// expect. A page whose kind differs from what a page pointing to it expects (a child of
+// the wrong level, a duplicate tree that is a leaf of the main tree, a chain of overflow
+// pages that leads into the tree) is damage: libdb would take one kind of page for
+// another, or follow a circle of pages for ever. Kept per descriptor from the read of
+// its meta page (at open) and forgotten when libdb writes to it, so that pages changed
+// by this process are not held against what was read before.
+struct PageKind {
+  std::uint32_t types = 0;    // read: the bit of its type; expected: the bits allowed
+  unsigned char level = 0;    // 0: any
+};
+
+struct FilePages {
+  std::unordered_map<std::uint32_t, PageKind> read;
+  std::unordered_map<std::uint32_t, PageKind> expected;
+};
+
+bool fits(const PageKind& page, const PageKind& expected) {
+  return (page.types & expected.types) != 0 && (expected.level == 0 || expected.level == page.level);
+}
+
+std::mutex pagesMutex;
+std::unordered_map<int, FilePages> pagesByDescriptor;
+
+bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, const std::vector<PageLink>& links) {
+  std::lock_guard lock(pagesMutex);
+  FilePages& file = pagesByDescriptor[fd];
+  const PageKind kind{typeBit(page[25]), page[25] == kOverflow ? static_cast<unsigned char>(0) : page[24]};
+  if (const auto it = file.expected.find(pageNumber); it != file.expected.end() && !fits(kind, it->second))
+    return false;
+  for (const PageLink& link : links) {
+    const PageKind wanted{link.types, link.level};
+    if (const auto it = file.read.find(link.target); it != file.read.end() && !fits(it->second, wanted)) return false;
+  }
+  file.read[pageNumber] = kind;
+  for (const PageLink& link : links) file.expected[link.target] = {link.types, link.level};
+  return true;
+}
+
+void forgetPages(int fd) {
+  std::lock_guard lock(pagesMutex);
+  pagesByDescriptor.erase(fd);
+}
+
+// libdb's write(): what was read from the file before no longer binds what comes after.
+ssize_t forgettingWrite(int fd, const void* buffer, std::size_t length) {
+  forgetPages(fd);
+  ssize_t put;
+  do {
+    put = ::write(fd, buffer, length);
+  } while (put < 0 && errno == EINTR);
+  return put;
+}
 
 // libdb's read(): reads of whole pages (a page size, at a multiple of it) are checked.
 // The meta page is also read in a first piece of 512 bytes at open; it is checked as
@@ -120,14 +270,24 @@ ssize_t checkedRead(int fd, void* buffer, std::size_t length) {
   do {
     got = ::read(fd, buffer, length);
   } while (got < 0 && errno == EINTR);
+  if (at == 0) forgetPages(fd);   // the meta page: the file is being opened
   if (got <= 0 || at < 0 || at % static_cast<off_t>(length) != 0) return got;
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
-  const auto* page = static_cast<const unsigned char*>(buffer);
-  const bool valid = pageNumber <= 0xFFFFFFFFu &&
-                     validBtreePage(page, static_cast<std::size_t>(got), length, static_cast<std::uint32_t>(pageNumber));
+  auto* page = static_cast<unsigned char*>(buffer);
+  thread_local std::vector<PageLink> links;
+  links.clear();
+  const bool valid =
+      pageNumber <= 0xFFFFFFFFu &&
+      validBtreePage(page, static_cast<std::size_t>(got), length, static_cast<std::uint32_t>(pageNumber), &links) &&
+      (pageNumber == 0 || static_cast<std::size_t>(got) < kHeader ||
+       consistentLinks(fd, static_cast<std::uint32_t>(pageNumber), page, links));
   if (!valid) {
     errno = EBADMSG;
     return -1;
+  }
+  if (static_cast<std::size_t>(got) == length) {
+    clearFreeSpace(page, length);
+    boundRecordCounts(fd, page, length);
   }
   return got;
 }
@@ -135,7 +295,9 @@ ssize_t checkedRead(int fd, void* buffer, std::size_t length) {
 }  // namespace
 
 void checkPagesOnRead() {
-  static const bool installed = [] { return db_env_set_func_read(checkedRead) == 0; }();
+  static const bool installed = [] {
+    return db_env_set_func_read(checkedRead) == 0 && db_env_set_func_write(forgettingWrite) == 0;
+  }();
   (void)installed;
 }
 

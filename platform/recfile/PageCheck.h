@@ -10,19 +10,33 @@
 // grow with the file.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace recfile::detail {
+
+// A page that a page points to, and the kinds it may be: a bit per page type allowed,
+// and the level (0: any).
+struct PageLink {
+  std::uint32_t target;
+  std::uint32_t types;
+  unsigned char level;
+};
 
 // True when the `size` bytes at `page` (a page of `pageSize` bytes, the missing tail
 // of a short read counted as zeros) can be page `pageNumber` of a B-tree of Berkeley
 // DB 5.3 in little-endian order: its header, item table and items lie inside the
 // page, every item is of a kind that the page's type allows, and no child pointer
-// names the page itself or the meta page.
-bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber);
+// names the page itself or the meta page. The pages it points to, with the kinds they
+// must be, are added to `links` when given.
+bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
+                    std::vector<PageLink>* links = nullptr);
 
 // Routes libdb's reads of whole pages through validBtreePage (once per process,
-// before the first database is opened). A page that fails the check is not handed to
-// libdb: the read fails with EBADMSG.
+// before the first database is opened), and holds each page against what the pages read
+// before from the same file say of it. A page that fails is not handed to libdb: the
+// read fails with EBADMSG. A page that passes has its free space zeroed and the record
+// counts of a tree of duplicates bounded, so that no index libdb works out from them
+// leads outside the page.
 void checkPagesOnRead();
 
 }  // namespace recfile::detail

@@ -1,24 +1,42 @@
 #include "recfile/SequentialFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "FileName.h"
+#include "ProcessEnd.h"
 
 namespace recfile {
 namespace {
 
 constexpr std::size_t kBufferBytes = 256 * 1024;
 
-// read() that retries on EINTR; -1 on error.
+// read() that retries on EINTR; -1 on error. A read is a safe point for a signal that
+// ends the program (endOnSignals): before it, and when a signal cuts it short.
 ssize_t readSome(int fd, char* to, std::size_t bytes) {
   for (;;) {
+    detail::actOnPendingSignal();
     const ssize_t got = ::read(fd, to, bytes);
     if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// open() that retries when a signal cuts it short (a FIFO waits for its writer).
+int openRetrying(const char* path, int flags, mode_t mode = 0) {
+  for (;;) {
+    detail::actOnPendingSignal();
+    const int fd = ::open(path, flags, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
   }
 }
 
@@ -40,6 +58,62 @@ FileStatus writeErrorStatus(int error) {
 
 }  // namespace
 
+// A thread of the run-time that does one job at a time for the file: writing a block of
+// records behind the caller.
+class SequentialFile::Worker {
+ public:
+  Worker() : thread_([this] { loop(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void submit(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      job_ = std::move(job);
+      busy_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Waits until the job handed over last is done.
+  void wait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void loop() {
+    // Signals are caught and acted on in the program's own thread, so that a read there
+    // that waits for input is the one they cut short.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    detail::noSignalActionsHere();
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return busy_ || stop_; });
+      if (!busy_) return;
+      lock.unlock();
+      job_();
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::function<void()> job_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;   // last: started once the rest is ready
+};
+
 SequentialFile::SequentialFile(std::size_t recordLength)
     : recordLength_(recordLength == 0 ? 1 : recordLength),
       capacity_(std::max(kBufferBytes, recordLength_)) {}
@@ -48,10 +122,19 @@ SequentialFile::~SequentialFile() {
   if (isOpen()) close();
 }
 
+void SequentialFile::writeBehind(std::size_t blockBytes) {
+  if (writeBehind_ || isOpen()) return;
+  capacity_ = std::max(blockBytes, recordLength_);
+  buffer_ = std::make_unique<char[]>(capacity_);
+  spare_ = std::make_unique<char[]>(capacity_);
+  writeBehind_ = true;
+  if (!worker_) worker_ = std::make_unique<Worker>();
+}
+
 FileStatus SequentialFile::openInput(std::string_view name) {
   if (isOpen()) return status::AlreadyOpen;
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = openRetrying(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) return detail::openErrorStatus(errno);
   struct stat st {};
   if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder opens, but reads fail
@@ -69,11 +152,12 @@ FileStatus SequentialFile::openInput(std::string_view name) {
 FileStatus SequentialFile::openOutput(std::string_view name) {
   if (isOpen()) return status::AlreadyOpen;
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = openRetrying(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return detail::createErrorStatus(errno);
   if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
   next_ = end_ = nullptr;
   pending_ = 0;
+  written_ = 0;
   mode_ = Mode::Output;
   return status::Success;
 }
@@ -160,20 +244,58 @@ FileStatus SequentialFile::readRecords(char* records, std::size_t maxRecords, st
   return endOfData();
 }
 
+// Writes the buffered records. A write that fails part-way (a full disk) has stored part
+// of a record: the file is cut back to its last whole record, so that the records
+// written after the failure stay aligned. The records not stored are lost.
 FileStatus SequentialFile::flush() {
+  if (!writeBehind_) {
+    const FileStatus st = writeOut(buffer_.get(), pending_);
+    pending_ = 0;
+    return st;
+  }
+  // Write-behind: the block before this one must be written before this one goes; then
+  // the caller fills the other buffer while this one is written.
+  const FileStatus before = waitForWrite();
+  if (pending_ > 0) {
+    const char* block = buffer_.get();
+    const std::size_t size = pending_;
+    worker_->submit([this, block, size] { writeStatus_ = writeOut(block, size); });
+    std::swap(buffer_, spare_);
+    pending_ = 0;
+  }
+  return before;
+}
+
+FileStatus SequentialFile::waitForWrite() {
+  worker_->wait();
+  const FileStatus st = writeStatus_;
+  writeStatus_ = status::Success;
+  return st;
+}
+
+FileStatus SequentialFile::writeOut(const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < pending_) {
-    const ssize_t put = ::write(fd_, buffer_.get() + done, pending_ - done);
+  while (done < size) {
+    const ssize_t put = ::write(fd_, data + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       const FileStatus st = writeErrorStatus(errno);
-      pending_ = 0;
+      cutToWholeRecords(written_ + done);
       return st;
     }
     done += static_cast<std::size_t>(put);
   }
-  pending_ = 0;
+  written_ += size;
   return status::Success;
+}
+
+void SequentialFile::cutToWholeRecords(std::uint64_t stored) {
+  const std::uint64_t whole = stored - stored % recordLength_;
+  if (whole != stored && ::ftruncate(fd_, static_cast<off_t>(whole)) == 0) {
+    ::lseek(fd_, static_cast<off_t>(whole), SEEK_SET);
+    stored = whole;
+  }
+  written_ = stored;
 }
 
 FileStatus SequentialFile::write(const char* record) {
@@ -183,18 +305,33 @@ FileStatus SequentialFile::write(const char* record) {
   }
   std::memcpy(buffer_.get() + pending_, record, recordLength_);
   pending_ += recordLength_;
+  detail::actOnPendingSignal();   // the record is in: the exit routine's close writes it
   return status::Success;
 }
 
 FileStatus SequentialFile::close() {
   if (!isOpen()) return status::NotOpen;
   FileStatus st = status::Success;
-  if (mode_ == Mode::Output) st = flush();
+  if (mode_ == Mode::Output) {
+    st = flush();
+    if (writeBehind_) {
+      const FileStatus last = waitForWrite();
+      if (st.successful()) st = last;
+    }
+  }
   if (::close(fd_) != 0 && st.successful() && mode_ == Mode::Output) st = writeErrorStatus(errno);
   fd_ = -1;
   mode_ = Mode::Closed;
   next_ = end_ = nullptr;
   return st;
+}
+
+bool SequentialFile::isSameFileAs(const SequentialFile& other) const {
+  if (!isOpen() || !other.isOpen()) return false;
+  struct stat mine {};
+  struct stat theirs {};
+  return ::fstat(fd_, &mine) == 0 && ::fstat(other.fd_, &theirs) == 0 && mine.st_dev == theirs.st_dev &&
+         mine.st_ino == theirs.st_ino;
 }
 
 }  // namespace recfile

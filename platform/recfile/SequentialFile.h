@@ -9,6 +9,7 @@
 // memcpy, not a system call. readRecords() hands over many records at once and is
 // the same as that many readNext() calls.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,13 +52,24 @@ class SequentialFile {
   FileStatus readRecords(char* records, std::size_t maxRecords, std::size_t& count);
 
   // Appends one record (recordLength() bytes). "48" when not open for output,
-  // "34" when the disk is full, "30" on another write error.
+  // "34" when the disk is full, "30" on another write error. Records are buffered and
+  // written in blocks; when a block's write fails part-way, the file is cut back to its
+  // last whole record (the rest of the block is lost), so it always holds whole records.
   FileStatus write(const char* record);
 
   // "42" when the file is not open; a failure to write buffered records gives "34" or "30".
   FileStatus close();
 
+  // Output, before the open: the records are buffered in blocks of `blockBytes`, and each
+  // full block is written by a thread of the run-time while the caller goes on filling
+  // the next. A failed write then shows in the status of a later write() or of close(),
+  // which waits until every record is written.
+  void writeBehind(std::size_t blockBytes);
+
   bool isOpen() const { return mode_ != Mode::Closed; }
+  // True when both are open on the same file (same device and inode), whatever the
+  // names: a link, or the same file by another name.
+  bool isSameFileAs(const SequentialFile& other) const;
   std::size_t recordLength() const { return recordLength_; }
   // Linux path of the last open.
   const std::string& path() const { return path_; }
@@ -68,7 +80,11 @@ class SequentialFile {
   FileStatus copyRecord(char* record);
   FileStatus endOfData();
   std::size_t refill();
+  class Worker;
   FileStatus flush();
+  FileStatus writeOut(const char* data, std::size_t size);
+  FileStatus waitForWrite();
+  void cutToWholeRecords(std::uint64_t stored);
 
   std::size_t recordLength_;
   Mode mode_ = Mode::Closed;
@@ -80,6 +96,11 @@ class SequentialFile {
   char* next_ = nullptr;      // input: next unread byte
   char* end_ = nullptr;       // input: end of the bytes read
   std::size_t pending_ = 0;   // output: bytes buffered, not yet written
+  std::uint64_t written_ = 0; // output: bytes in the file
+  bool writeBehind_ = false;
+  std::unique_ptr<char[]> spare_;            // write-behind: the buffer being written
+  FileStatus writeStatus_;                   // write-behind: of the block written last
+  std::unique_ptr<Worker> worker_;           // last: its thread uses the members above
   std::string path_;
 };
 

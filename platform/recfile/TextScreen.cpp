@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <map>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
 
 #include "CursesScreen.h"
 #include "ProcessEnd.h"
@@ -19,32 +21,34 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 
 // Plain lines "LLCC: text". Normal displays are written at once; progress displays
 // are kept and written at most once a second, when a new round of progress begins
-// (a position comes again) or a normal display follows, and at finish().
+// (a position comes again) or a normal display follows, and at finish(). Keeping a
+// progress display costs a copy of its bytes: the conversion for showing happens only
+// for what is written.
 class PlainScreen : public TextScreen {
  public:
-  PlainScreen(std::FILE* out, ScreenClock now) : out_(out), now_(std::move(now)) {
-    if (!now_) now_ = [] { return std::chrono::steady_clock::now(); };
-  }
+  PlainScreen(std::FILE* out, ScreenClock now) : out_(out), now_(std::move(now)) {}
 
   void display(std::string_view position, std::string_view field, DisplayKind kind) override {
     int line = 0;
     int column = 0;
     if (!parsePosition(position, line, column)) return;
     if (kind == DisplayKind::Normal) {
-      if (!pending_.empty() && now_() >= nextProgress_) writePending();
+      if (!pending_.empty() && now() >= nextProgress_) writePending();
       writeLine(position, field);
       std::fflush(out_);
       return;
     }
-    const std::string key(position);
-    const bool newRound = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
-    if (newRound && now_() >= nextProgress_) writePending();
-    auto it = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
-    if (it != pending_.end()) {
-      it->second.assign(field);
-    } else {
-      pending_.emplace_back(key, std::string(field));
+    const std::uint32_t code = positionCode(position);
+    for (Pending& p : pending_) {
+      if (p.code != code) continue;
+      if (now() < nextProgress_) {   // a new round, within the second: only kept
+        p.field.assign(field);
+        return;
+      }
+      writePending();
+      break;
     }
+    pending_.push_back({code, std::string(field)});
   }
 
   void finish() override {
@@ -53,21 +57,44 @@ class PlainScreen : public TextScreen {
   }
 
  private:
+  struct Pending {
+    std::uint32_t code;   // the four characters of the position
+    std::string field;
+  };
+
+  static std::uint32_t positionCode(std::string_view position) {
+    std::uint32_t code = 0;
+    std::memcpy(&code, position.data(), sizeof code);
+    return code;
+  }
+
+  // The time, to the few milliseconds that a once-a-second rule needs, cheaply.
+  std::chrono::steady_clock::time_point now() const {
+    if (now_) return now_();
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+  }
+
   void writeLine(std::string_view position, std::string_view field) {
     const std::string text = detail::showable(withoutTrailingBlanks(field));
     std::fprintf(out_, "%.*s: %s\n", static_cast<int>(position.size()), position.data(), text.c_str());
   }
 
   void writePending() {
-    for (const auto& [position, field] : pending_) writeLine(position, field);
+    for (const Pending& p : pending_) {
+      char position[4];
+      std::memcpy(position, &p.code, sizeof position);
+      writeLine({position, sizeof position}, p.field);
+    }
     pending_.clear();
     std::fflush(out_);
-    nextProgress_ = now_() + std::chrono::seconds(1);
+    nextProgress_ = now() + std::chrono::seconds(1);
   }
 
   std::FILE* out_;
   ScreenClock now_;
-  std::vector<std::pair<std::string, std::string>> pending_;  // in the order first shown
+  std::vector<Pending> pending_;  // in the order first shown
   std::chrono::steady_clock::time_point nextProgress_{};
 };
 

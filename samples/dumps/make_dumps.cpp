@@ -5,11 +5,14 @@
 // planted across the boundaries between files and across the places where brevasto's
 // 5,000,000-byte window carries over.
 //
-//   make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT]
+//   make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT] [--dense SLACK]
 //     --bytes  length of the whole stream (default 40000)
 //     --seed   seed of the generator (default 1); the same seed gives the same files
 //     --every  one planting in about N bytes on average (default 2000)
 //     --text   share of the noise that is text and numbers rather than binary (default 30)
+//     --dense  records back to back, as in a dump of an archive: a third of them near
+//              misses, each after 0 to 2 x SLACK bytes of binary noise (--every and
+//              --text are not used)
 // Prints what it planted: "bytes B passing P near-misses M keys-only K".
 // The sample files in TREMALK4/ beside this source were made with
 //   make_dumps samples/dumps/TREMALK4
@@ -43,6 +46,8 @@ struct Options {
   std::uint64_t seed = 1;
   std::uint64_t every = 2000;
   std::uint64_t text = 30;
+  std::uint64_t slack = 0;
+  bool dense = false;
 };
 
 constexpr std::uint64_t kWindow = 5'000'000;
@@ -135,9 +140,10 @@ void fillNoise(unsigned char* out, std::size_t n, unsigned textPercent, SampleRa
 bool parseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if ((a == "--bytes" || a == "--seed" || a == "--every" || a == "--text") && i + 1 < argc) {
+    if ((a == "--bytes" || a == "--seed" || a == "--every" || a == "--text" || a == "--dense") && i + 1 < argc) {
       const std::uint64_t v = std::strtoull(argv[++i], nullptr, 10);
-      (a == "--bytes" ? o.bytes : a == "--seed" ? o.seed : a == "--every" ? o.every : o.text) = v;
+      (a == "--bytes" ? o.bytes : a == "--seed" ? o.seed : a == "--every" ? o.every : a == "--text" ? o.text : o.slack) = v;
+      o.dense = o.dense || a == "--dense";
     } else if (o.folder.empty() && !a.starts_with("--")) {
       o.folder = a;
     } else {
@@ -149,14 +155,97 @@ bool parseOptions(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+// The stream split over the ten files at `ends`.
+class StreamFiles {
+ public:
+  StreamFiles(std::string folder, std::vector<std::uint64_t> ends) : folder_(std::move(folder)), ends_(std::move(ends)) {}
+  ~StreamFiles() { close(); }
+  bool write(const unsigned char* bytes, std::size_t n) {
+    while (n > 0) {
+      while (file_ < 10 && pos_ == ends_[file_]) {
+        if (!close()) return false;
+        ++file_;
+      }
+      if (file_ == 10) return true;   // past the stream's end: cut
+      if (out_ == nullptr && !open()) return false;
+      const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, ends_[file_] - pos_));
+      if (std::fwrite(bytes, 1, take, out_) != take) return failed();
+      bytes += take;
+      n -= take;
+      pos_ += take;
+    }
+    return true;
+  }
+  // Creates the files that are still to come (empty ones too) and closes the last.
+  bool finish() {
+    for (; file_ < 10; ++file_) {
+      if (out_ == nullptr && !open()) return false;
+      if (!close()) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool open() {
+    char name[32];
+    std::snprintf(name, sizeof name, "/dorn%02zu.BIN", file_ + 1);
+    path_ = folder_ + name;
+    out_ = std::fopen(path_.c_str(), "wb");
+    return out_ != nullptr || failed();
+  }
+  bool close() {
+    if (out_ == nullptr) return true;
+    const bool ok = std::fclose(out_) == 0;
+    out_ = nullptr;
+    return ok || failed();
+  }
+  bool failed() {
+    std::perror(path_.c_str());
+    return false;
+  }
+  std::string folder_;
+  std::vector<std::uint64_t> ends_;
+  std::size_t file_ = 0;
+  std::uint64_t pos_ = 0;
+  std::FILE* out_ = nullptr;
+  std::string path_;
+};
+
+// Records back to back with a little binary noise between them, two passing for one near
+// miss, up to the stream's length; the record the end cuts short is not counted.
+int makeDense(const Options& o, const std::vector<std::uint64_t>& ends, SampleRandom& random) {
+  StreamFiles files(o.folder, ends);
+  std::size_t passing = 0;
+  std::size_t nearMisses = 0;
+  unsigned char slack[1024];
+  for (std::uint64_t pos = 0; pos < o.bytes;) {
+    const std::size_t gap = static_cast<std::size_t>(std::min<std::uint64_t>(random.below(2 * o.slack + 1), sizeof slack));
+    for (std::size_t i = 0; i < gap; ++i) {
+      slack[i] = static_cast<unsigned char>(random.next());
+      if (isDigit(slack[i])) slack[i] = 0xAA;
+    }
+    const Kind kind = random.below(3) == 0 ? Kind::NearMiss : Kind::Passing;
+    const RecordBytes record = makePlanting(kind, random);
+    if (!files.write(slack, gap) || !files.write(record.data(), record.size())) return 1;
+    pos += gap + kRecordLength;
+    if (pos <= o.bytes) ++(kind == Kind::Passing ? passing : nearMisses);
+  }
+  if (!files.finish()) return 1;
+  std::printf("bytes %llu passing %zu near-misses %zu keys-only 0\n", static_cast<unsigned long long>(o.bytes),
+              passing, nearMisses);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   Options o;
   if (!parseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT]\n");
+    std::fprintf(stderr,
+                 "usage: make_dumps FOLDER [--bytes N] [--seed S] [--every N] [--text PERCENT] [--dense SLACK]\n");
     return 2;
   }
   SampleRandom random(o.seed);
   const std::vector<std::uint64_t> ends = fileEnds(o, random);
+  if (o.dense) return makeDense(o, ends, random);
   const std::vector<Planting> plantings = plan(o, ends, random);
 
   std::vector<unsigned char> chunk(1 << 20);

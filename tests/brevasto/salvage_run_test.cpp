@@ -5,9 +5,13 @@
 // that starts in the stream, lies wholly inside it and passes the field tests, once
 // each, whole, in stream order.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -459,6 +463,171 @@ TEST_F(SalvageRunTest, RecordsLostOnAFullDiskAreReportedOnce) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("StatusOperation(2)=[WR] ProgramTag(8)=[BREVASTO] FileText(150)=[ARGTELEN: "), std::string::npos)
       << log;
+}
+
+// An input name that is the output file itself, by a link or by another name, is an
+// unreadable input: nothing of it is stored, and the output holds the records of the
+// other inputs once each (it does not grow by reading itself).
+enum class OwnOutput { SymbolicLink, HardLink };
+
+class OutputAsAnInput : public SalvageRunTest, public ::testing::WithParamInterface<OwnOutput> {};
+
+TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
+  // More records in file 1 than the output keeps buffered, so that part of them is in the
+  // output file when file 2 is opened.
+  constexpr std::size_t kFirst = 400 * 900;
+  Bytes stream = noise(kFirst + 3000, 12);
+  for (std::size_t i = 0; i < 400; ++i) plant(stream, i * 900, 1200 + i);
+  plant(stream, kFirst + 1000, 121);
+  std::vector<std::size_t> lengths(10, kMissing);
+  lengths[0] = kFirst;
+  lengths[2] = 3000;
+  writeFiles(stream, lengths);
+  if (GetParam() == OwnOutput::SymbolicLink) {
+    fs::create_symlink("ARGTELEN.SEQ", input(2));
+  } else {
+    std::ofstream(folder_ / "ARGTELEN.SEQ").put('x');   // there before the run: the open keeps its inode
+    fs::create_hard_link(folder_ / "ARGTELEN.SEQ", input(2));
+  }
+  EXPECT_EQ(run(), 0);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), 401u);
+  EXPECT_EQ(fs::file_size(folder_ / "ARGTELEN.SEQ"), expected.size() * kRecordLength);
+  EXPECT_TRUE(outputRecords() == expected);
+  EXPECT_EQ(moduleLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OutputAsAnInput, ::testing::Values(OwnOutput::SymbolicLink, OwnOutput::HardLink));
+
+// The program itself, started as a process with its standard output on a pipe.
+class BrevastoProcess {
+ public:
+  explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+      ::execl(BREVASTO_PROGRAM, BREVASTO_PROGRAM, static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    ::close(out[1]);
+    output_ = ::fdopen(out[0], "r");
+  }
+  ~BrevastoProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+    if (output_ != nullptr) std::fclose(output_);
+  }
+  // Lines of its output up to and including the first that begins with `prefix`
+  // (all of them when none does).
+  std::string readUntil(const std::string& prefix) {
+    std::string text;
+    char line[1024];
+    while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
+      text += line;
+      if (std::string_view(line).starts_with(prefix)) break;
+    }
+    return text;
+  }
+  // Its wait status, once it has ended.
+  int wait() {
+    int status = -1;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::FILE* output_ = nullptr;
+};
+
+// vardelum written in COBOL that sets its return code and ends the run with STOP RUN,
+// called on an output that cannot be opened: the program ends with that return code,
+// not with a crash in its own process end.
+TEST_F(SalvageRunTest, VardelumThatStopsTheRunEndsItWithItsReturnCode) {
+#ifndef BREVASTO_STOPRUN_MODULE_DIR
+  GTEST_SKIP() << "cobc was not found when the project was built";
+#else
+  Bytes stream = noise(3000, 13);
+  plant(stream, 100, 130);
+  writeOneFile(stream);
+  fs::create_directory(folder_ / "ARGTELEN.SEQ");
+  BrevastoProcess program({std::pair<std::string, std::string>{"QUINTREL_MODULE_PATH", BREVASTO_STOPRUN_MODULE_DIR}});
+  program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 9);
+#endif
+}
+
+// SIGTERM while the program waits for input (a FIFO with no data yet): the exit routine
+// closes the files, so the output holds every record shown at "0701" before the signal,
+// whole, and the program ends with SIGTERM's own status.
+TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
+  Bytes stream = noise(9000, 14);
+  for (std::size_t at : {100u, 2000u, 5000u}) plant(stream, at, at);
+  writeOneFile(stream);
+  ASSERT_EQ(::mkfifo(input(2).c_str(), 0600), 0);
+  const int fifo = ::open(input(2).c_str(), O_RDWR);   // a writer that sends nothing
+  ASSERT_GE(fifo, 0);
+  BrevastoProcess program;
+  const std::string before = program.readUntil("0101: O:\\TREMALK4\\dorn02.BIN");
+  ASSERT_NE(before.find("dorn02.BIN"), std::string::npos) << before;
+  ::usleep(200 * 1000);   // into its read of the FIFO
+  ::kill(program.pid(), SIGTERM);
+  const std::string after = program.readUntil("never");
+  const int status = program.wait();
+  ::close(fifo);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const auto written = outputRecords();
+  EXPECT_EQ(written, expectedRecords(stream));
+  // Every record shown is in the file.
+  const std::string shownText = before + after;
+  std::size_t shownRecords = 0;
+  for (std::size_t at = shownText.find("0701: "); at != std::string::npos; at = shownText.find("0701: ", at + 1)) {
+    const std::string key = shownText.substr(at + 6 + kKeyOffset, kKeyLength);
+    ++shownRecords;
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(),
+                            [&](const std::string& r) { return r.compare(kKeyOffset, kKeyLength, key) == 0; }))
+        << key;
+  }
+  EXPECT_GE(shownRecords, 1u);
+}
+
+// Off a terminal the record display at "0701" is shown like progress: a dump full of
+// records gives a handful of lines, not one per record, and the last record shown is the
+// last one found.
+TEST_F(SalvageRunTest, RecordLinesOffATerminalAreFewAndEndWithTheLastRecord) {
+  constexpr std::size_t kRecords = 3000;
+  Bytes stream = noise(kRecords * 830 + 1000, 15);
+  for (std::size_t i = 0; i < kRecords; ++i) plant(stream, i * 830, 1500 + i);
+  writeOneFile(stream);
+  BrevastoProcess program;
+  const std::string log = program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), kRecords);
+  EXPECT_EQ(outputRecords().size(), kRecords);
+  std::size_t lines = 0;
+  std::size_t last = std::string::npos;
+  for (std::size_t at = log.find("0701: "); at != std::string::npos; at = log.find("0701: ", at + 1)) {
+    ++lines;
+    last = at;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LE(lines, 5u) << "one line per record found";
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(log.substr(last + 6, 13), expected.back().substr(0, 13));
 }
 
 TEST(ProgressFigure, GigabytesWithSixDecimals) {

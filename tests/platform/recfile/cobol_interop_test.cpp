@@ -2,9 +2,14 @@
 // round; both sides run the same script and must print the same transcript.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "recfile/IndexedFile.h"
@@ -67,12 +72,16 @@ std::string ourWrite(const std::string& name) {
   return out + "CLOSE " + f.close().text() + "\n";
 }
 
-std::string readToEnd(IndexedFile& f) {
+// As ixread's READ-TO-END: reads while the last status (that of the start) is "00",
+// then once more.
+std::string readToEnd(IndexedFile& f, FileStatus last = recfile::status::Success) {
   std::string out;
   std::string r(kLength, ' ');
-  FileStatus st;
-  while ((st = f.readNext(r.data())).is("00")) out += "READ 00 " + r + "\n";
-  out += "READ " + st.text() + "\n";
+  FileStatus st = last;
+  while (st.is("00")) {
+    st = f.readNext(r.data());
+    out += "READ " + st.text() + (st.is("00") ? " " + r : "") + "\n";
+  }
   return out + "READ " + f.readNext(r.data()).text() + "\n";
 }
 
@@ -83,11 +92,13 @@ std::string ourRead(const std::string& name) {
   out += readToEnd(f);
   std::string key(kLength, '\0');
   key.replace(10, 3, "CCC");
-  out += "START 1 " + f.start(1, key.data()).text() + "\n";
-  out += readToEnd(f);
+  FileStatus st = f.start(1, key.data());
+  out += "START 1 " + st.text() + "\n";
+  out += readToEnd(f, st);
   key.assign(kLength, '\0');
-  out += "START 2 " + f.start(2, key.data()).text() + "\n";
-  out += readToEnd(f);
+  st = f.start(2, key.data());
+  out += "START 2 " + st.text() + "\n";
+  out += readToEnd(f, st);
   key.replace(10, 3, "ZZZ");
   out += "START 1 " + f.start(1, key.data()).text() + "\n";
   std::string r(kLength, ' ');
@@ -106,12 +117,79 @@ std::string run(const std::string& command) {
   return out;
 }
 
+// A COBOL program that writes `count` records and holds the file open, with changes not
+// written out yet, until release() sends it a line.
+class HeldByCobol {
+ public:
+  HeldByCobol(const std::string& program, const std::string& file, int count) {
+    int in[2];
+    int out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      ::close(in[1]);
+      ::close(out[0]);
+      ::setenv("IXFILE", file.c_str(), 1);
+      ::setenv("IXCOUNT", std::to_string(count).c_str(), 1);
+      ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = ::fdopen(out[0], "r");
+  }
+  ~HeldByCobol() { release(); }
+  // Everything the program printed up to "HOLDING".
+  std::string waitUntilHolding() {
+    std::string text;
+    char line[256];
+    while (fromChild_ != nullptr && std::fgets(line, sizeof line, fromChild_) != nullptr) {
+      text += line;
+      if (std::strcmp(line, "HOLDING\n") == 0) break;
+    }
+    return text;
+  }
+  // Lets the program close the file; the rest of what it printed.
+  std::string release() {
+    std::string text;
+    if (pid_ <= 0) return text;
+    if (::write(toChild_, "\n", 1) != 1) text += "(no line sent)";
+    ::close(toChild_);
+    char line[256];
+    while (std::fgets(line, sizeof line, fromChild_) != nullptr) text += line;
+    std::fclose(fromChild_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  std::FILE* fromChild_ = nullptr;
+};
+
+// Prime file bytes: the page size from the meta page, and the offset of each page of `type`.
+std::vector<std::size_t> pagesOfType(const std::string& bytes, unsigned char type) {
+  std::vector<std::size_t> out;
+  if (bytes.size() < 24) return out;
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, bytes.data() + 20, 4);
+  if (pageSize < 512) return out;
+  for (std::size_t at = pageSize; at + pageSize <= bytes.size(); at += pageSize)
+    if (static_cast<unsigned char>(bytes[at + 25]) == type) out.push_back(at);
+  return out;
+}
+
 class CobolInterop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     programs_ = new TempFolder;
     const std::string flags = std::string(" -x -I ") + COBOL_SOURCE_DIR + " -o ";
-    for (const char* p : {"ixwrite", "ixread"}) {
+    for (const char* p : {"ixwrite", "ixread", "ixhold"}) {
       const std::string cmd = "cobc" + flags + programs_->file(p) + " " + COBOL_SOURCE_DIR + "/" + p + ".cob 2>&1";
       compileOutput_ += run(cmd);
     }
@@ -177,4 +255,65 @@ TEST_F(CobolInterop, BothGive35ForAMissingFile) {
   const std::string file = dir.file("missing");
   EXPECT_EQ(cobol("ixread", file), "OPEN 35\n");
   EXPECT_EQ(ourRead(file), "OPEN 35\n");
+}
+
+// A COBOL program holds the file open for output with changes that libdb has not written
+// out: we open it with 00 and read what is on disk, as a COBOL reader does at that moment.
+TEST_F(CobolInterop, FileHeldOpenByACobolWriterOpensAndReadsTheLastFlushedState) {
+  const std::string file = dir.file("held");
+  HeldByCobol writer(programs_->file("ixhold"), file, 3000);
+  ASSERT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
+  const std::string ours = ourRead(file);
+  EXPECT_EQ(ours.substr(0, 8), "OPEN 00\n");
+  EXPECT_EQ(ours, cobol("ixread", file));
+  EXPECT_EQ(writer.release(), "CLOSE 00\n");
+  // Once closed, every record is there for both.
+  const std::string after = ourRead(file);
+  EXPECT_EQ(after, cobol("ixread", file));
+  EXPECT_NE(after.find("READ 00 3000AA....CCC.......D1"), std::string::npos);
+}
+
+// One byte changed on a leaf page of a prime file of many pages written by COBOL: the
+// open gives 00, as COBOL's does, and the read that meets the page gives an error
+// status; the reads before it give their records and nothing crashes. (A COBOL reader
+// is not run on these files: on some of them it never ends its first read.)
+TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
+  const std::string file = dir.file("damaged");
+  {
+    HeldByCobol writer(programs_->file("ixhold"), file, 3000);
+    ASSERT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
+    ASSERT_EQ(writer.release(), "CLOSE 00\n");
+  }
+  std::string bytes = recfile_test::readAll(file);
+  const std::vector<std::size_t> leaves = pagesOfType(bytes, 5);
+  ASSERT_GT(leaves.size(), 30u);
+  struct Damage {
+    const char* what;
+    std::size_t offsetInPage;   // from the first item of the page, or from the page when `fromItem` is false
+    bool fromItem;
+    unsigned char value;
+  };
+  const Damage cases[] = {
+      {"high byte of an item's length", 1, true, 0x7F},
+      {"an item's offset past the page", 27, false, 0xFF},
+      {"the item count", 21, false, 0x40},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    std::string damaged = bytes;
+    const std::size_t page = leaves[leaves.size() / 2];
+    std::uint16_t firstItem = 0;
+    std::memcpy(&firstItem, damaged.data() + page + 26, 2);
+    damaged[page + (d.fromItem ? firstItem : 0) + d.offsetInPage] = static_cast<char>(d.value);
+    recfile_test::writeAll(file, damaged);
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(file).text(), "00");
+    std::string r(kLength, ' ');
+    int records = 0;
+    FileStatus st;
+    while ((st = f.readNext(r.data())).is("00")) ++records;
+    EXPECT_EQ(st.text(), "30") << "after " << records << " records";
+    EXPECT_GT(records, 0);
+    EXPECT_LT(records, 3000);
+  }
 }

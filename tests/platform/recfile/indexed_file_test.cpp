@@ -2,7 +2,7 @@
 
 #include <db.h>
 
-#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,14 +53,6 @@ std::vector<std::string> readRest(IndexedFile& f) {
   out.push_back(st.text());
   out.push_back(f.readNext(r.data()).text());
   return out;
-}
-
-// Sets the files' modification time an hour back.
-void ageFiles(const std::string& name) {
-  for (const char* suffix : {"", ".1", ".2"}) {
-    const std::string file = name + suffix;
-    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) - std::chrono::hours(1));
-  }
 }
 
 std::size_t openDescriptors() {
@@ -189,7 +181,6 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
     TempFolder dir;
     const std::string name = dir.file("ix.dat");
     fill(name, kRecords);
-    ageFiles(name);  // old enough for the run-time to remember that it verified them
     {
       IndexedFile good = makeFile();
       ASSERT_EQ(good.openInput(name), status::Success);
@@ -243,4 +234,143 @@ TEST(IndexedFile, RecordsOfAnotherLength) {
   IndexedFile longer(kLength + 1, KeyDefinition{{{0, 4}}},
                      {KeyDefinition{{{10, 3}, {4, 2}, {0, 4}}}, KeyDefinition{{{20, 2}}, true}});
   EXPECT_EQ(longer.openInput(dir.file("ix.dat")), status::AttributeConflict);
+}
+
+// An alternate key file whose entries name records that the prime file lacks (left over
+// from an older state of the file, or taken from another file): it opens, and the read
+// at such an entry gives 23, as GnuCOBOL's does; the next read goes on after it.
+TEST(IndexedFile, StaleOrForeignAlternateEntriesRead23) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> primeRecords;   // the records of the file whose key files are replaced
+    std::vector<std::string> key1Records;    // the records whose key file 1 takes their place
+    std::vector<std::string> expected;       // prime keys (or statuses) read on key 1
+  };
+  const std::vector<Case> cases = {
+      {"stale: one record gone", {kRecords[0], kRecords[1], kRecords[3]}, kRecords,
+       {"23", "0004", "0001", "0003", "10", "46"}},
+      {"foreign", kRecords, {record("0007", "AA", "CCC", "D1"), record("0008", "AA", "DDD", "D1")},
+       {"23", "23", "10", "46"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    fill(dir.file("ix.dat"), c.primeRecords);
+    fill(dir.file("other.dat"), c.key1Records);
+    std::filesystem::rename(dir.file("other.dat.1"), dir.file("ix.dat.1"));
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(dir.file("ix.dat")), status::Success);
+    const std::string low(kLength, '\0');
+    ASSERT_EQ(f.start(1, low.data()), status::Success);
+    std::vector<std::string> read;
+    std::string r(kLength, ' ');
+    for (FileStatus st; !st.is("46") && read.size() < 10;) {
+      st = f.readNext(r.data());
+      read.push_back(st.is("00") ? r.substr(0, 4) : st.text());
+    }
+    EXPECT_EQ(read, c.expected);
+  }
+}
+
+// Pages that libdb would read past, or follow round in a circle: the read that needs the
+// page gives 30. The open reads only the pages on the way to the first entry of each key:
+// it succeeds unless the damage lies there (the root).
+TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
+  TempFolder dir;
+  const std::string name = dir.file("ix.dat");
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) {
+    char prime[8];
+    std::snprintf(prime, sizeof prime, "%04d", i);
+    many.push_back(record(prime, "AA", "CCC", i % 2 ? "D1" : "D2"));
+  }
+  fill(name, many);
+  const std::string good = recfile_test::readAll(name);
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, good.data() + 20, 4);
+  // The last leaf page of the prime key, and the root (page 1), which is internal here.
+  std::size_t lastLeaf = 0;
+  for (std::size_t at = pageSize; at + pageSize <= good.size(); at += pageSize)
+    if (good[at + 25] == 5) lastLeaf = at;
+  ASSERT_GT(lastLeaf, pageSize);
+  ASSERT_EQ(good[pageSize + 25], 3) << "root is not an internal page";
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::string bytes;
+    const char* open = "00";
+  };
+  std::uint16_t firstItem = 0;
+  std::memcpy(&firstItem, good.data() + lastLeaf + 26, 2);
+  std::uint16_t rootItem = 0;
+  std::memcpy(&rootItem, good.data() + pageSize + 26 + 2, 2);
+  const std::vector<Case> cases = {
+      {"item length past the page", lastLeaf + firstItem, "\xF0\x7F"},
+      {"item offset inside the item table", lastLeaf + 26, std::string("\x1C\x00", 2)},
+      {"odd item count on a leaf", lastLeaf + 20, "\x03"},
+      {"unknown page type", lastLeaf + 25, "\x0D"},
+      {"child pointer to the page itself", pageSize + rootItem + 4, std::string("\x01\x00\x00\x00", 4), "30"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = good;
+    damaged.replace(c.at, c.bytes.size(), c.bytes);
+    recfile_test::writeAll(name, damaged);
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(name).text(), c.open);
+    if (!f.isOpen()) continue;
+    std::string r(kLength, ' ');
+    FileStatus st;
+    int read = 0;
+    while ((st = f.readNext(r.data())).is("00")) ++read;
+    EXPECT_EQ(st.text(), "30") << read << " records read";
+    const std::string last(kLength, '9');
+    EXPECT_TRUE(f.start(0, last.data()).is("30") || c.at < lastLeaf) << "start on the damaged page";
+  }
+}
+
+// A record count of a tree of duplicates that says more than the tree holds (a child's
+// count on its root, or the root's total): libdb would take the surplus as item numbers
+// past a leaf's end. The counts are bounded by what the leaves hold when the root is
+// read, so every duplicate reads once and the key ends with 10.
+TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
+  TempFolder dir;
+  const std::string name = dir.file("ix.dat");
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) {
+    char prime[8];
+    std::snprintf(prime, sizeof prime, "%04d", i);
+    many.push_back(record(prime, "AA", "CCC", "D1"));   // one key value: a tree of duplicates
+  }
+  fill(name, many);
+  const std::string good = recfile_test::readAll(name + ".2");
+  std::string bytes = good;
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, bytes.data() + 20, 4);
+  std::size_t root = 0;
+  for (std::size_t at = pageSize; at + pageSize <= bytes.size(); at += pageSize)
+    if (bytes[at + 25] == 4) root = at;   // the internal page of the tree of duplicates
+  ASSERT_GT(root, 0u);
+  std::uint16_t item = 0;
+  std::memcpy(&item, bytes.data() + root + 26, 2);
+  const std::pair<const char*, std::size_t> cases[] = {
+      {"the first child's count grows by 65,536", root + item + 6},
+      {"the tree's total, kept on its root, grows by 65,536", root + 14},
+  };
+  for (const auto& [what, at] : cases) {
+    SCOPED_TRACE(what);
+    bytes = good;
+    bytes[at] = static_cast<char>(bytes[at] + 1);
+    recfile_test::writeAll(name + ".2", bytes);
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(name), status::Success);
+    const std::string low(kLength, '\0');
+    ASSERT_EQ(f.start(2, low.data()), status::Success);
+    std::string r(kLength, ' ');
+    FileStatus st;
+    int read = 0;
+    while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
+    EXPECT_EQ(st.text(), "10");
+    EXPECT_EQ(read, 2000);
+  }
 }

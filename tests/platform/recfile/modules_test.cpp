@@ -176,3 +176,12 @@ TEST_F(CobolModule, ProgramEndAfterACobolCallExitsCleanly) {
       },
       testing::ExitedWithCode(9), "");
 }
+
+// The system keeps a return code modulo 256: one that would become 0 ends with 255, so a
+// failure never looks like success.
+TEST(ExitStatus, ReturnCodesThatTheSystemWouldCutToZeroGive255) {
+  const std::pair<int, int> cases[] = {{0, 0},     {1, 1},     {37, 37},   {255, 255},  {256, 255},
+                                       {257, 1},   {512, 255}, {-1, 255},  {-256, 255}, {65536, 255}};
+  for (const auto& [returnCode, status] : cases) EXPECT_EQ(recfile::exitStatus(returnCode), status) << returnCode;
+  EXPECT_EXIT(recfile::endProgram(256), testing::ExitedWithCode(255), "");
+}

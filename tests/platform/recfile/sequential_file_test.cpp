@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -195,4 +199,36 @@ TEST(SequentialFile, WindowsNamesGoThroughTheDriveMapping) {
   ASSERT_EQ(in.openInput(field), status::Success);
   EXPECT_EQ(in.path(), dir.file("TREMALK4/dorn01.BIN"));
   ::unsetenv("QUINTREL_DRIVE_O");
+}
+
+// A write that fails part-way (the file may grow no further: a full disk, here a file size
+// limit) leaves whole records only: the file is cut back to its last whole record, and the
+// records written later stay aligned. It holds exactly the first records that fit.
+TEST(SequentialFile, WriteFailingPartWayLeavesWholeRecords) {
+  constexpr std::size_t kLength = 828;
+  constexpr std::size_t kRecords = 1000;
+  const std::string data = pattern(kLength * kRecords);
+  for (std::size_t limit : {std::size_t{1000}, 5 * kLength, std::size_t{300000}}) {
+    SCOPED_TRACE(limit);
+    TempFolder dir;
+    const std::string name = dir.file("out.seq");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);   // past the limit write() fails with EFBIG
+      const rlimit fileSize{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &fileSize);
+      SequentialFile out(kLength);
+      bool failed = out.openOutput(name) != status::Success;
+      for (std::size_t i = 0; i < kRecords; ++i) failed = out.write(data.data() + i * kLength).is("34") || failed;
+      failed = out.close().is("34") || failed;
+      std::_Exit(failed ? 0 : 1);   // the failure must show in a status
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "no write gave 34";
+    const std::string written = recfile_test::readAll(name);
+    const std::size_t whole = limit / kLength * kLength;
+    EXPECT_EQ(written.size(), whole);
+    EXPECT_TRUE(written == data.substr(0, whole));
+  }
 }

@@ -1,0 +1,39 @@
+      *> Writes IXCOUNT records to the test file (opened for output), then
+      *> keeps it open, with the changes libdb has not written out yet, until
+      *> a line comes on standard input; then closes it.
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ixhold.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+       COPY "ixfile.cpy".
+       DATA DIVISION.
+       FILE SECTION.
+       COPY "ixrecord.cpy".
+       WORKING-STORAGE SECTION.
+       01 WS-NAME  PIC X(1024).
+       01 WS-ST    PIC XX.
+       01 WS-COUNT PIC 9(4).
+       01 WS-I     PIC 9(4).
+       01 WS-LINE  PIC X(10).
+       PROCEDURE DIVISION.
+           ACCEPT WS-NAME FROM ENVIRONMENT "IXFILE"
+           ACCEPT WS-COUNT FROM ENVIRONMENT "IXCOUNT"
+           OPEN OUTPUT IX
+           DISPLAY "OPEN " WS-ST
+           PERFORM VARYING WS-I FROM 1 BY 1 UNTIL WS-I > WS-COUNT
+               MOVE ALL "." TO IX-REC
+               MOVE WS-I TO IX-PRIME
+               MOVE "AA" TO IX-B
+               MOVE "CCC" TO IX-C
+               MOVE "D1" TO IX-D
+               WRITE IX-REC
+               IF WS-ST NOT = "00" AND WS-ST NOT = "02"
+                   DISPLAY "WRITE " WS-ST
+               END-IF
+           END-PERFORM
+           DISPLAY "HOLDING"
+           ACCEPT WS-LINE
+           CLOSE IX
+           DISPLAY "CLOSE " WS-ST
+           STOP RUN.
