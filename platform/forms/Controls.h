@@ -99,7 +99,7 @@ class TextBox : public Control {
   void setMaxLength(int length);          // 0: no limit
   void setAlignment(Align align);
   void setLocked(bool on);                // read-only for the user
-  void setMenuBackground();               // background in the system's menu colour
+  void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
   // One typed character reaching the box: onKeyPress sees it by reference; a character
   // set to 0 is dropped, any other is applied (Backspace deletes, Enter does nothing in
