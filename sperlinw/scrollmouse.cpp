@@ -31,7 +31,8 @@ class WheelWindowProc : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Wheel && window_.enabled()) {
+    if (event->type() != QEvent::Wheel) return QObject::eventFilter(object, event);  // goes on
+    if (window_.enabled()) {
       const auto& wheel = *static_cast<QWheelEvent*>(event);
       const QPoint delta = wheel.angleDelta();
       // Only steps of the vertical wheel: not a horizontal wheel, not the begin and end
@@ -43,36 +44,40 @@ class WheelWindowProc : public QObject {
                            static_cast<std::int32_t>(std::lround(at.y())));
       }
     }
-    return QObject::eventFilter(object, event);  // the window's own handling goes on
+    return true;  // the wheel event ends here: no widget under the pointer acts on it too
   }
 
  private:
   FormDisp& window_;
 };
 
-WheelWindowProc* OldWndProc = nullptr;  // the hook in place; null: not hooked
-QPointer<QWindow> HookHwnd;             // the hooked native window
+// The hook in front of the window's event handling, null when not hooked (where a window
+// procedure would be kept, there is nothing to keep: the window's own handling stays in
+// place behind the filter).
+WheelWindowProc* WheelHook = nullptr;
+// The hooked window: the preview window's native window.
+QPointer<QWindow> HookHwnd;
 
 }  // namespace
 
 void HookWheel(FormDisp& window) {
-  if (OldWndProc != nullptr) return;
+  if (WheelHook != nullptr) return;
   window.widget()->winId();  // makes the native window when it is not there yet
   HookHwnd = window.widget()->windowHandle();
   if (!HookHwnd) return;
-  OldWndProc = new WheelWindowProc(window);
-  HookHwnd->installEventFilter(OldWndProc);
-  QObject::connect(HookHwnd.data(), &QObject::destroyed, OldWndProc, [] { UnhookWheel(); });
+  WheelHook = new WheelWindowProc(window);
+  HookHwnd->installEventFilter(WheelHook);
+  QObject::connect(HookHwnd.data(), &QObject::destroyed, WheelHook, [] { UnhookWheel(); });
 }
 
 void UnhookWheel() {
-  if (OldWndProc == nullptr) return;
-  if (HookHwnd) HookHwnd->removeEventFilter(OldWndProc);
-  WheelWindowProc* hook = OldWndProc;
-  OldWndProc = nullptr;
+  if (WheelHook == nullptr) return;
+  if (HookHwnd) HookHwnd->removeEventFilter(WheelHook);
+  WheelWindowProc* hook = WheelHook;
+  WheelHook = nullptr;
   hook->deleteLater();
 }
 
-bool Hooked() { return OldWndProc != nullptr; }
+bool Hooked() { return WheelHook != nullptr; }
 
 }  // namespace sperlinw::scrollmouse

@@ -40,7 +40,7 @@ void PrinterTarget::fail(const std::string& what) {
   if (!failed_) {
     failed_ = true;
     const std::string who = outputFile_.empty() ? printerName_ : outputFile_;
-    error_ = "Stampante \"" + who + "\": " + what;
+    error_ = who.empty() ? what : "Stampante \"" + who + "\": " + what;
   }
   painter_.reset();  // ends the painter; nothing of this job is sent
   printer_.reset();
@@ -65,7 +65,7 @@ bool PrinterTarget::ensureJob() {
   if (outputFile_.empty()) {
     printerName_ = currentPrinter();
     if (printerName_.empty()) {
-      fail("nessuna stampante installata");
+      fail(noPrinterReason());
       return false;
     }
     spool_ = std::make_unique<QTemporaryFile>(QStringLiteral("/tmp/quintrel-job-XXXXXX.pdf"));

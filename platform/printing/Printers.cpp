@@ -9,15 +9,19 @@ const std::vector<Printer>* g_testList = nullptr;
 std::string g_current;
 bool g_assigned = false;
 
+std::string g_noDefaultReason;
+
+// libcups's own lookup of the default destination; "" when there is none (the reason kept).
 std::string defaultPrinter() {
-  cups_dest_t* dests = nullptr;
-  const int n = cupsGetDests(&dests);
-  std::string name;
-  for (int i = 0; i < n; ++i) {
-    if (dests[i].is_default && dests[i].instance == nullptr) name = dests[i].name;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (dest == nullptr) {
+    const char* why = cupsLastErrorString();
+    g_noDefaultReason = "nessuna stampante predefinita nel sistema";
+    if (why != nullptr && *why != '\0') g_noDefaultReason += std::string(" (") + why + ")";
+    return {};
   }
-  if (name.empty() && n > 0) name = dests[0].name;
-  cupsFreeDests(n, dests);
+  std::string name = dest->name;
+  cupsFreeDests(1, dest);
   return name;
 }
 
@@ -45,6 +49,16 @@ std::string currentPrinter() {
 void setCurrentPrinter(const std::string& deviceName) {
   g_current = deviceName;
   g_assigned = true;
+}
+
+std::string noPrinterReason() {
+  if (g_assigned) return "nessuna stampante scelta";
+  return g_noDefaultReason;
+}
+
+void forgetCurrentPrinterForTests() {
+  g_current.clear();
+  g_assigned = false;
 }
 
 void setPrinterListForTests(const std::vector<Printer>* list) { g_testList = list; }

@@ -283,6 +283,29 @@ TEST_F(SperlinwTest, WheelStepsOncePerEventInItsDirection) {
   EXPECT_EQ(disp().Picture1Box.top(), 150);  // at 0 upwards the page stays where it is
 }
 
+// A wheel step over the lists and scroll bars only scrolls the page by one step: the print
+// scale, the zoom and the horizontal bar stay as they are.
+TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
+  Start(1);
+  disp().userResize(9000, 6000);  // the page is wider than the window: Scroll enabled
+  disp().Scroll.setValue(500);
+  forms::Control* under[] = {&disp().ComboZoom, &disp().Combo1, &disp().Vscroll1, &disp().Scroll,
+                             &disp().Picture1Box, &disp().BOXPAGNUM};
+  for (forms::Control* c : under) {
+    disp().Vscroll1.setValue(5000);
+    const QPoint centre = c->widget()->mapTo(disp().widget(), c->widget()->rect().center());
+    ASSERT_EQ(disp().widget()->childAt(centre), c->widget()) << c->name();
+    for (int delta : {-120, 120, -120}) disp().wheel(delta, Qt::NoModifier, centre);
+    EXPECT_EQ(disp().Vscroll1.value(), 6000) << c->name();
+    EXPECT_EQ(disp().Picture1Box.top(), 150 - 6000) << c->name();
+    EXPECT_EQ(disp().ComboZoom.text(), "95") << c->name();
+    EXPECT_DOUBLE_EQ(engine().ScalaStampa, 0.95) << c->name();
+    EXPECT_EQ(disp().Combo1.text(), "95") << c->name();
+    EXPECT_DOUBLE_EQ(engine().Ratio, 95.0 / 120) << c->name();
+    EXPECT_EQ(disp().Scroll.value(), 500) << c->name();
+  }
+}
+
 TEST_F(SperlinwTest, RealQtInputTakesTheSamePaths) {
   Start(3);
   QTest::mouseClick(disp().Picture1Box.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));

@@ -55,12 +55,13 @@ class PrintCupsTest : public SperlinwTest {
   void SetUp() override {
     SperlinwTest::SetUp();
     printing::setPrinterListForTests(nullptr);  // the real CUPS collection
-    const std::string queues = Shell("lpstat -p 2>/dev/null");
-    if (queues.find("QTEST1") == std::string::npos || queues.find("QTEST2") == std::string::npos) {
-      GTEST_SKIP() << "the CUPS test queues are not running (scripts/cups start)";
+    queue1 = pdfreadback::TestQueue(1);
+    queue2 = pdfreadback::TestQueue(2);
+    if (queue1.empty() || queue2.empty()) {
+      GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
     }
     // Files left by an earlier process with the same number would count as this run's.
-    for (const char* queue : {"QTEST1", "QTEST2"}) {
+    for (const std::string& queue : {queue1, queue2}) {
       for (const auto& [job, pdf] : JobPdfs(queue)) fs::remove(pdf);
     }
   }
@@ -76,6 +77,7 @@ class PrintCupsTest : public SperlinwTest {
     program = std::make_unique<sperlinw::Program>(file);  // the QPrinter target
     program->start();
   }
+  std::string queue1, queue2;
 };
 
 TEST_F(PrintCupsTest, TwoRowsWithCopiesMakeOnePdfPerCopyInRowOrder) {
@@ -83,7 +85,7 @@ TEST_F(PrintCupsTest, TwoRowsWithCopiesMakeOnePdfPerCopyInRowOrder) {
   disp().ComboZoom.userSelect(6);  // print scale 50
   ASSERT_DOUBLE_EQ(engine().ScalaStampa, 0.5);
   disp().keyStroke(forms::vk::F3);
-  const int row1 = RowOf("QTEST1"), row2 = RowOf("QTEST2");
+  const int row1 = RowOf(queue1), row2 = RowOf(queue2);
   ASSERT_GE(row1, 0);
   ASSERT_GE(row2, 0);
   dialog().PRTCOPY[row1]->setText("2");
@@ -98,8 +100,8 @@ TEST_F(PrintCupsTest, TwoRowsWithCopiesMakeOnePdfPerCopyInRowOrder) {
   std::map<int, fs::path> q1, q2;
   for (int i = 0; i < 600 && (q1.size() < 2 || q2.size() < 1); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    q1 = JobPdfs("QTEST1");
-    q2 = JobPdfs("QTEST2");
+    q1 = JobPdfs(queue1);
+    q2 = JobPdfs(queue2);
   }
   ASSERT_EQ(q1.size(), 2u);
   ASSERT_EQ(q2.size(), 1u);

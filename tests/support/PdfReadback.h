@@ -1,11 +1,13 @@
 #pragma once
-// Reading back what the cups-pdf test queues wrote (scripts/cups start): the queue's
-// folder, whether a PDF is complete, its page count, and the output of a command.
+// Reading back what the cups-pdf test queues wrote (scripts/cups start): the queues' names,
+// a queue's folder, whether a PDF is complete, its page count, and the output of a command.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace pdfreadback {
 
@@ -18,6 +20,19 @@ inline std::string Shell(const std::string& command) {
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
   return out;
+}
+
+// The n-th (1-based) test queue of the private cupsd that scripts/cups started for this run,
+// "" when none runs (QUINTREL_CUPS_QUEUES unset): tests that print then skip.
+inline std::string TestQueue(int n) {
+  const char* env = std::getenv("QUINTREL_CUPS_QUEUES");
+  if (env == nullptr || std::getenv("CUPS_SERVER") == nullptr) return {};
+  std::istringstream names(env);
+  std::string name;
+  for (int i = 1; names >> name; ++i) {
+    if (i == n) return name;
+  }
+  return {};
 }
 
 // The folder where cups-pdf writes a queue's jobs.

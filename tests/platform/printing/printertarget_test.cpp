@@ -72,12 +72,14 @@ class PrinterTargetTest : public ::testing::Test {
 };
 
 TEST_F(PrinterTargetTest, PageRangeOnCupsPdfQueue) {
-  printing::setCurrentPrinter("QTEST1");
+  const std::string queue = pdfreadback::TestQueue(1);
+  if (queue.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::setCurrentPrinter(queue);
   const std::string title = UniqueTitle("range");
   printer.setJobTitle(title);
   ASSERT_TRUE(PrintRange(2, 3)) << engine.PrintError();
   EXPECT_EQ(engine.PagCorrente, 1);
-  const fs::path pdf = WaitForPdf("QTEST1", title);
+  const fs::path pdf = WaitForPdf(queue, title);
   ASSERT_FALSE(pdf.empty()) << "no PDF for " << title;
   EXPECT_EQ(Pages(pdf), 2);
   const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
@@ -90,14 +92,16 @@ TEST_F(PrinterTargetTest, PageRangeOnCupsPdfQueue) {
 }
 
 TEST_F(PrinterTargetTest, EveryCallIsItsOwnJob) {
-  printing::setCurrentPrinter("QTEST2");
+  const std::string queue = pdfreadback::TestQueue(2);
+  if (queue.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::setCurrentPrinter(queue);
   const std::string first = UniqueTitle("copy1"), second = UniqueTitle("copy2");
   printer.setJobTitle(first);
   ASSERT_TRUE(PrintRange(1, 1));
   printer.setJobTitle(second);
   ASSERT_TRUE(PrintRange(3, 3));
   EXPECT_EQ(printer.jobsSent(), 2);
-  const fs::path a = WaitForPdf("QTEST2", first), b = WaitForPdf("QTEST2", second);
+  const fs::path a = WaitForPdf(queue, first), b = WaitForPdf(queue, second);
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
   EXPECT_EQ(Pages(a), 1);
@@ -115,6 +119,29 @@ TEST_F(PrinterTargetTest, UnknownPrinterIsReportedByName) {
   EXPECT_EQ(engine.Righe[2], shown);
   EXPECT_EQ(printer.jobsSent(), 0);
   EXPECT_FALSE(printer.jobOpen());
+}
+
+// Until one is assigned, the current printer is the system's default as libcups finds it
+// (here the PRINTER variable or the server's default); with none, a print says so and
+// nothing falls back to the first queue.
+TEST_F(PrinterTargetTest, CurrentPrinterIsTheSystemDefaultOrNone) {
+  const std::string second = pdfreadback::TestQueue(2);
+  if (second.empty()) GTEST_SKIP() << "no test printers: eval \"$(scripts/cups start)\" first";
+  printing::forgetCurrentPrinterForTests();
+  ::unsetenv("LPDEST");
+  const struct {
+    const char* printerVariable;  // null: unset
+    std::string current;
+  } cases[] = {{nullptr, ""}, {second.c_str(), second}, {"NESSUNA_STAMPANTE", ""}};
+  for (const auto& c : cases) {
+    if (c.printerVariable != nullptr) ::setenv("PRINTER", c.printerVariable, 1);
+    else ::unsetenv("PRINTER");
+    EXPECT_EQ(printing::currentPrinter(), c.current) << (c.printerVariable ? c.printerVariable : "unset");
+  }
+  ::unsetenv("PRINTER");
+  EXPECT_FALSE(PrintRange(1, 1));
+  EXPECT_NE(engine.PrintError().find("nessuna stampante predefinita"), std::string::npos) << engine.PrintError();
+  EXPECT_EQ(printer.jobsSent(), 0);
 }
 
 TEST_F(PrinterTargetTest, PdfFileTargetHoldsThePagesInTwips) {

@@ -62,5 +62,6 @@ TEST_F(WinpathTest, RootDefaultsUnderHome) {
 TEST(TestEnvironment, CtestPassesTheProjectFolders) {
   ASSERT_NE(std::getenv("QUINTREL_SOURCE_DIR"), nullptr);
   EXPECT_TRUE(fs::exists(fs::path(std::getenv("QUINTREL_SOURCE_DIR")) / "CMakeLists.txt"));
-  EXPECT_NE(std::getenv("QUINTREL_PDF_DIR"), nullptr);
+  ASSERT_NE(std::getenv("QUINTREL_BINARY_DIR"), nullptr);
+  EXPECT_TRUE(fs::exists(fs::path(std::getenv("QUINTREL_BINARY_DIR")) / "CMakeCache.txt"));
 }

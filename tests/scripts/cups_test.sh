@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# scripts/cups: a private cupsd per run. Two runs at once keep to their own daemon, queues
+# and PDFs, each stop ends only its own daemon, and a machine whose CUPS has queues and a
+# default printer finds them as they were.
+#   cups_test.sh SCRIPTS_CUPS   (exit 77: skipped, no cupsd or no root)
+set -euo pipefail
+cups=$1
+if ! command -v cupsd >/dev/null && [ ! -x /usr/sbin/cupsd ]; then echo "no cupsd"; exit 77; fi
+if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then echo "needs root or sudo"; exit 77; fi
+
+work=$(mktemp -d)
+started=()
+cleanup() {
+  for d in "${started[@]}"; do [ -d "$d" ] && "$cups" stop "$d" || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A variable of an environment that scripts/cups start printed.
+get() { (eval "$(cat "$2")"; eval "echo \"\$$1\""); }
+running() { CUPS_SERVER=$1 lpstat -r 2>/dev/null | grep -q 'is running'; }
+# The complete PDF of a job title in a folder, waiting for cups-pdf to write it.
+pdf_of() {
+  local f
+  for _ in $(seq 1 300); do
+    for f in "$1"/*"$2"*.pdf; do
+      [ -e "$f" ] && pdfinfo "$f" >/dev/null 2>&1 && { echo "$f"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+system_before=$("$cups" system-state)
+
+# The machine's CUPS, played by a private cupsd of this test with a default printer of its
+# own, so that nothing real changes; clients reach it through CUPS_SERVER as programs reach
+# the machine's own.
+"$cups" start >"$work/m.env"
+m_dir=$(get QUINTREL_CUPS_DIR "$work/m.env"); started+=("$m_dir")
+m_sock=$(get CUPS_SERVER "$work/m.env")
+m_default=$(get QUINTREL_CUPS_QUEUES "$work/m.env" | cut -d' ' -f2)
+CUPS_SERVER=$m_sock lpadmin -d "$m_default"
+m_before=$(CUPS_SERVER=$m_sock lpstat -d -v)
+[[ "$m_before" == *"system default destination: $m_default"* ]] || fail "the machine's default is not set: $m_before"
+export CUPS_SERVER=$m_sock
+
+# Two test runs at once.
+"$cups" start >"$work/a.env" &
+pa=$!
+"$cups" start >"$work/b.env" &
+pb=$!
+wait "$pa" || fail "run A did not start"
+wait "$pb" || fail "run B did not start"
+a_dir=$(get QUINTREL_CUPS_DIR "$work/a.env"); started+=("$a_dir")
+b_dir=$(get QUINTREL_CUPS_DIR "$work/b.env"); started+=("$b_dir")
+a_sock=$(get CUPS_SERVER "$work/a.env"); b_sock=$(get CUPS_SERVER "$work/b.env")
+a_q=$(get QUINTREL_CUPS_QUEUES "$work/a.env" | cut -d' ' -f1)
+b_q=$(get QUINTREL_CUPS_QUEUES "$work/b.env" | cut -d' ' -f1)
+a_pdf=$(get QUINTREL_PDF_DIR "$work/a.env"); b_pdf=$(get QUINTREL_PDF_DIR "$work/b.env")
+a_pid=$(cat "$a_dir/cupsd.pid"); b_pid=$(cat "$b_dir/cupsd.pid")
+
+[ "$a_sock" != "$b_sock" ] && [ "$a_sock" != "$m_sock" ] || fail "runs share a socket"
+[ "$a_q" != "$b_q" ] || fail "runs share the queue name $a_q"
+[ "$a_pid" != "$b_pid" ] || fail "runs share a daemon"
+running "$a_sock" && running "$b_sock" || fail "a run's cupsd is not running"
+# Each run's queues live in its own daemon only.
+CUPS_SERVER=$b_sock lpstat -v | grep -q "$a_q" && fail "A's queue is in B's daemon"
+CUPS_SERVER=$m_sock lpstat -v | grep -q "$a_q\|$b_q" && fail "a run's queue is in the machine's CUPS"
+[ "$(CUPS_SERVER=$a_sock lpstat -d)" = "no system default destination" ] || fail "run A has a default printer"
+
+# Both print at once; each PDF lands in its own run's folder only.
+echo "prova A" >"$work/a.txt"; echo "prova B" >"$work/b.txt"
+CUPS_SERVER=$a_sock lp -d "$a_q" -t "cupstest-a-$$" "$work/a.txt" >/dev/null
+CUPS_SERVER=$b_sock lp -d "$b_q" -t "cupstest-b-$$" "$work/b.txt" >/dev/null
+pdf_of "$a_pdf/$a_q" "cupstest-a-$$" >/dev/null || fail "no PDF of run A in $a_pdf/$a_q"
+pdf_of "$b_pdf/$b_q" "cupstest-b-$$" >/dev/null || fail "no PDF of run B in $b_pdf/$b_q"
+ls "$a_pdf/$a_q" | grep -q "cupstest-b" && fail "B's job in A's folder"
+ls "$b_pdf/$b_q" | grep -q "cupstest-a" && fail "A's job in B's folder"
+
+# Stopping A ends A's daemon alone and removes what A made.
+"$cups" stop "$a_dir"
+kill -0 "$a_pid" 2>/dev/null && [ -n "$(tr -d '\0' <"/proc/$a_pid/cmdline" 2>/dev/null)" ] && fail "A's cupsd still runs"
+[ ! -e "$a_dir" ] || fail "A's folder is left"
+for q in $(get QUINTREL_CUPS_QUEUES "$work/a.env"); do
+  [ ! -e "/etc/cups/cups-pdf-$q.conf" ] || fail "A's cups-pdf settings for $q are left"
+done
+running "$b_sock" || fail "stopping A stopped B"
+running "$m_sock" || fail "stopping A stopped the machine's CUPS"
+"$cups" stop "$a_dir"  # stopped already: nothing happens
+"$cups" stop "$b_dir"
+running "$m_sock" || fail "stopping B stopped the machine's CUPS"
+
+# The machine's queues and default printer are as they were.
+m_after=$(CUPS_SERVER=$m_sock lpstat -d -v)
+[ "$m_after" = "$m_before" ] || fail "the machine's CUPS changed: before [$m_before] after [$m_after]"
+"$cups" stop "$m_dir"
+system_after=$("$cups" system-state)
+[ "$system_after" = "$system_before" ] || fail "the real machine's printing changed: [$system_before] [$system_after]"
+echo "ok"
