@@ -51,8 +51,10 @@ class SperlintTest : public sperlinw_test::SperlinwTest {
     std::ofstream(file, std::ios::binary) << sperlinw_test::Document(pages, title);
     StartProgram();
   }
-  void StartProgram(engine::PrinterDevice* on = nullptr) {
-    auto p = std::make_unique<sperlint::Program>(on != nullptr ? on : &printer);
+  // Starts the program on the recording printer, or on the QPrinter target of the current
+  // printer (realPrinter).
+  void StartProgram(bool realPrinter = false) {
+    auto p = std::make_unique<sperlint::Program>(realPrinter ? nullptr : &printer);
     sperlint_ = p.get();
     program = std::move(p);
     program->start();
