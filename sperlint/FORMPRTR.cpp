@@ -21,6 +21,7 @@ FORMPRTR::FORMPRTR(sperlinw::Program& program)
   Label7.setCaption("Documento:");
   LABLTIPODOCU.move(1320, 135, 3135, 250);
   LABLTIPODOCU.setMenuBackground();
+  LABLTIPODOCU.setText("Fattura extra scheda");  // replaced at load
   Label8.move(120, 400, 1455, 360);
   Label8.setCaption("Intervallo pagine:");
   BOXDALPAG.move(1600, 400, 400, 360);
