@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 
 #include "Engine.h"
 #include "PageIndex.h"
@@ -51,8 +53,8 @@ int openOrCreate(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-bool readAt(int fd, std::string& out, std::uint64_t offset, std::uint32_t length) {
-  out.resize(length);
+bool readAt(int fd, std::string& out, std::uint64_t offset, std::uint64_t length) {
+  out.resize(length);  // throws when there is no memory for the line
   size_t done = 0;
   while (done < length) {
     const ssize_t n = pread(fd, out.data() + done, length - done, static_cast<off_t>(offset + done));
@@ -64,23 +66,41 @@ bool readAt(int fd, std::string& out, std::uint64_t offset, std::uint32_t length
 }
 
 // Reads the lines of refs[0 .. count) into slots 1 .. count, in one read for every run
-// of lines that lie close together. Returns the lines read.
+// of short lines that lie close together; a line of its own goes straight into its slot.
+// Returns the lines read; a line that cannot be read (or has no memory) ends the reading.
 int readLines(int fd, const std::vector<PageIndex::LineRef>& refs, int count,
               std::array<std::string, Engine::kSlots>& slots) {
+  constexpr std::uint64_t kBlock = 1u << 22;
   std::string block;
   int i = 0;
-  while (i < count) {
-    int j = i + 1;
-    std::uint64_t end = refs[i].offset + refs[i].length;
-    while (j < count && refs[j].offset >= end && refs[j].offset - end <= 2 &&
-           refs[j].offset + refs[j].length - refs[i].offset <= (1u << 22)) {
-      end = refs[j].offset + refs[j].length;
-      ++j;
+  try {
+    while (i < count) {
+      int j = i + 1;
+      std::uint64_t end = refs[i].offset + refs[i].length;
+      while (j < count && refs[j].offset >= end && refs[j].offset - end <= 2 &&
+             refs[j].offset + refs[j].length - refs[i].offset <= kBlock) {
+        end = refs[j].offset + refs[j].length;
+        ++j;
+      }
+      std::string& first = slots[static_cast<size_t>(i + 1)];
+      if (j == i + 1) {
+        if (!readAt(fd, first, refs[i].offset, refs[i].length)) {
+          first = " ";
+          return i;
+        }
+      } else {
+        if (!readAt(fd, block, refs[i].offset, end - refs[i].offset)) return i;
+        for (int k = i; k < j; ++k)
+          slots[static_cast<size_t>(k + 1)].assign(block, refs[k].offset - refs[i].offset, refs[k].length);
+      }
+      i = j;
     }
-    if (!readAt(fd, block, refs[i].offset, static_cast<std::uint32_t>(end - refs[i].offset))) return i;
-    for (int k = i; k < j; ++k)
-      slots[static_cast<size_t>(k + 1)].assign(block, refs[k].offset - refs[i].offset, refs[k].length);
-    i = j;
+  } catch (const std::bad_alloc&) {
+    slots[static_cast<size_t>(i + 1)] = " ";
+    return i;
+  } catch (const std::length_error&) {
+    slots[static_cast<size_t>(i + 1)] = " ";
+    return i;
   }
   return count;
 }
@@ -117,9 +137,10 @@ void Engine::LoadFile() {
   }
   const PageIndex& index = *index_;
 
-  // Where reading stops, and why.
+  // Where reading stops, and why; the page counters at that point.
   enum class Stop { None, BadSeparator, ReadError, Full } stop = Stop::None;
-  std::uint32_t stopAt = index.lineCount;
+  std::uint64_t stopAt = index.lineCount;
+  PageIndex::Counters counters = index.atEnd;  // a bad separator or a read error ends the scan
   if (index.badSeparator) {
     stop = Stop::BadSeparator;
     stopAt = index.badSeparator->lineNo;
@@ -130,10 +151,11 @@ void Engine::LoadFile() {
   }
   const std::vector<PageIndex::LineRef>& lines = index.Lines(PagCorrente);
   if (lines.size() >= kMaxLines) {
-    const std::uint32_t next = lines[kMaxLines - 1].lineNo + 1;  // the line after the 999th
+    const std::uint64_t next = lines[kMaxLines - 1].lineNo + 1;  // the line after the 999th
     if (next < index.lineCount && next <= stopAt) {
       stop = Stop::Full;
       stopAt = next;
+      counters = {PagCorrente, static_cast<std::int16_t>(lines[kMaxLines - 1].highest)};
     }
   }
   int kept = 0;
@@ -142,23 +164,29 @@ void Engine::LoadFile() {
     ++kept;
 
   const int read = readLines(file.get(), lines, kept, Righe);
-  if (read < kept) {  // the file changed under us: what was read stays
+  if (read < kept) {
+    // A line that cannot be read (or held) ends the loading: what was read stays, and the
+    // page count is the one met before that line.
+    NumPagine = static_cast<std::int16_t>(lines[static_cast<size_t>(read)].highest);
+    PagLetta = PagCorrente;
     index_.reset();
     return;
   }
-  if (const PageIndex::Separator* sep = index.SeparatorBefore(stopAt)) {
-    NumPagine = std::max<std::int16_t>(1, sep->highest);
-    PagLetta = sep->page;
-  }
+  NumPagine = counters.highest;
+  PagLetta = counters.page;
   std::string& next = Righe[static_cast<size_t>(kept + 1 < kSlots ? kept + 1 : kSlots - 1)];
-  if (stop == Stop::BadSeparator) {
-    if (!readAt(file.get(), next, index.badSeparator->offset, index.badSeparator->length)) next = " ";
-    return;
+  const std::optional<PageIndex::LineRef> stays =
+      stop == Stop::BadSeparator                        ? index.badSeparator
+      : stop == Stop::None && kept + 1 < kSlots ? index.lastSeparator
+                                                        : std::nullopt;
+  if (stays) {
+    try {
+      if (!readAt(file.get(), next, stays->offset, stays->length)) next = " ";
+    } catch (const std::exception&) {
+      next = " ";
+    }
   }
   if (stop != Stop::None) return;
-  if (index.lastSeparator && kept + 1 < kSlots) {
-    if (!readAt(file.get(), next, index.lastSeparator->offset, index.lastSeparator->length)) next = " ";
-  }
   if (PagCorrente > NumPagine) PagCorrente = 1;
 }
 

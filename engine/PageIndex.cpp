@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "Engine.h"
@@ -63,7 +64,7 @@ class Scanner {
   bool EndLine() {
     PageIndex::LineRef ref;
     ref.lineNo = index_.lineCount++;
-    ref.length = static_cast<std::uint32_t>(std::min<std::uint64_t>(length_, UINT32_MAX));
+    ref.length = length_;
     ref.offset = open_ ? start_ : 0;
     const std::string_view head(head_, headLength_);
     length_ = 0;
@@ -76,13 +77,14 @@ class Scanner {
         index_.badSeparator = ref;
         return false;
       }
-      current_ = *page;
-      highest_ = std::max<std::int16_t>(highest_, current_);
-      index_.separators.push_back({ref.lineNo, current_, highest_});
+      counters_.page = *page;
+      counters_.highest = std::max(counters_.highest, counters_.page);
+      index_.atEnd = counters_;
       index_.lastSeparator = ref;
       return true;
     }
-    index_.AddLine(current_, ref);
+    ref.highest = static_cast<std::uint64_t>(counters_.highest);
+    index_.AddLine(counters_.page, ref);
     return true;
   }
 
@@ -93,27 +95,21 @@ class Scanner {
   bool open_ = false;
   bool afterCr_ = false;
   std::uint64_t start_ = 0;
-  std::int16_t current_ = 1;
-  std::int16_t highest_ = 1;
+  PageIndex::Counters counters_;
 };
 
 }  // namespace
 
 void PageIndex::AddLine(int page, const LineRef& ref) {
-  if (page >= kMinPage && page <= kMaxPage) pages_[static_cast<size_t>(page - kMinPage)].push_back(ref);
+  if (page < kMinPage || page > kMaxPage) return;
+  std::vector<LineRef>& lines = pages_[static_cast<size_t>(page - kMinPage)];
+  if (lines.size() < kLinesKept) lines.push_back(ref);  // later ones are never stored
 }
 
 const std::vector<PageIndex::LineRef>& PageIndex::Lines(int page) const {
   static const std::vector<LineRef> none;
   if (page < kMinPage || page > kMaxPage) return none;
   return pages_[static_cast<size_t>(page - kMinPage)];
-}
-
-const PageIndex::Separator* PageIndex::SeparatorBefore(std::uint32_t line) const {
-  auto it = std::lower_bound(separators.begin(), separators.end(), line,
-                             [](const Separator& s, std::uint32_t l) { return s.lineNo < l; });
-  if (it == separators.begin()) return nullptr;
-  return &*(it - 1);
 }
 
 bool PageIndex::Matches(const struct stat& st, const std::string& path) const {
@@ -145,21 +141,25 @@ bool PageIndex::Build(int fd, const struct stat& st, const std::string& path) {
   std::vector<char> buffer(1 << 20);
   std::uint64_t offset = 0;
   bool first = true;
-  for (;;) {
-    const ssize_t n = pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (first) return false;
-      readErrorAt = lineCount;
-      break;
+  try {
+    for (;;) {
+      const ssize_t n = pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (first) return false;
+        readErrorAt = lineCount;
+        break;
+      }
+      first = false;
+      if (n == 0) {
+        scanner.Finish();
+        break;
+      }
+      if (!scanner.Feed(buffer.data(), static_cast<size_t>(n), offset)) break;
+      offset += static_cast<std::uint64_t>(n);
     }
-    first = false;
-    if (n == 0) {
-      scanner.Finish();
-      break;
-    }
-    if (!scanner.Feed(buffer.data(), static_cast<size_t>(n), offset)) break;
-    offset += static_cast<std::uint64_t>(n);
+  } catch (const std::bad_alloc&) {
+    readErrorAt = lineCount;  // no memory to index the rest: reading ends there, as at a read error
   }
   path_ = path;
   dev_ = st.st_dev;

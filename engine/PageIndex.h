@@ -1,8 +1,13 @@
 #pragma once
-// The loader's index of one print-command file: where every line of every page lies,
-// where the separators are, and where reading must stop. Built by one pass over the
-// file; kept while the file is unchanged on disk, so a print run of many pages reads
-// the file once and then only the lines of each page.
+// The loader's index of one print-command file: where the lines of every page lie, and
+// where reading must stop. Built by one pass over the file; kept while the file is
+// unchanged on disk, so a print run of many pages reads the file once and then only the
+// lines of each page.
+//
+// Its size is bounded whatever the file holds: a page keeps at most 999 lines, so only the
+// places of the first 999 lines of each page number (-99 .. 999) are kept, each with the
+// page count as it stood when the line was read; separators are counted as they pass, not
+// kept. A file of millions of empty lines or separators indexes like a small one.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -17,15 +22,18 @@ class PageIndex {
   static constexpr int kMinPage = -99;  // three columns hold -99 .. 999
   static constexpr int kMaxPage = 999;
 
+  static constexpr std::size_t kLinesKept = 999;  // lines of a page that can be stored
+
   struct LineRef {
-    std::uint32_t lineNo = 0;  // 0-based line number in the file
-    std::uint32_t length = 0;  // bytes, without the line end
-    std::uint64_t offset = 0;  // byte offset of the line's first character
+    std::uint64_t offset = 0;       // byte offset of the line's first character
+    std::uint64_t length = 0;       // bytes, without the line end
+    std::uint64_t lineNo : 48 = 0;  // 0-based line number in the file
+    std::uint64_t highest : 16 = 1; // NumPagine when the line is read (1 .. 999)
   };
-  struct Separator {
-    std::uint32_t lineNo = 0;
-    std::int16_t page = 0;
-    std::int16_t highest = 1;  // NumPagine once this separator is read
+  // The page counters once the lines up to some point are read.
+  struct Counters {
+    std::int16_t page = 1;     // PagLetta: the page of the lines read last
+    std::int16_t highest = 1;  // NumPagine: the highest page number met
   };
 
   // Reads the open file from its start. False only when the first read fails.
@@ -38,26 +46,24 @@ class PageIndex {
                       const struct timespec& readStart);
 
   // Lines read: the whole file, or up to and including the line where reading stops.
-  std::uint32_t lineCount = 0;
-  // Valid separators in file order, each with the highest page number met so far.
-  std::vector<Separator> separators;
+  std::uint64_t lineCount = 0;
+  // The counters after the last line read.
+  Counters atEnd;
   // The first separator whose page number is no number: reading ends there.
   std::optional<LineRef> badSeparator;
-  // A read error: reading ends at this line (nothing of it is stored).
-  std::optional<std::uint32_t> readErrorAt;
+  // A read error (or no memory left to index): reading ends at this line, nothing of it stored.
+  std::optional<std::uint64_t> readErrorAt;
   // The last line of the file when it is a valid separator.
   std::optional<LineRef> lastSeparator;
-  // Lines of each page, other than separators, in file order.
+
+  // The first (at most 999) lines of a page, other than separators, in file order.
   const std::vector<LineRef>& Lines(int page) const;
 
+  // Called by the scan for every line of a page.
   void AddLine(int page, const LineRef& ref);
 
-  // The last valid separator before line, if any.
-  const Separator* SeparatorBefore(std::uint32_t line) const;
-
  private:
-  std::vector<std::vector<LineRef>> pages_ =
-      std::vector<std::vector<LineRef>>(kMaxPage - kMinPage + 1);
+  std::vector<std::vector<LineRef>> pages_ = std::vector<std::vector<LineRef>>(kMaxPage - kMinPage + 1);
   std::string path_;
   dev_t dev_ = 0;
   ino_t ino_ = 0;

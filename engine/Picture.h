@@ -1,25 +1,29 @@
 #pragma once
 // A picture loaded from a file, as the engine hands it to the drawing targets.
 //
-// The pixels are kept in a plain buffer so that the engine, the recording targets
-// and the Qt targets share one type without the engine knowing Qt.
-#include <cstdint>
+// The engine knows only its size; the decoded picture is kept by the drawing back-end that
+// loaded it (PictureData), shared by every copy of the Picture, so that every paint of one
+// loaded picture paints that same picture (a print job then holds it once, however many
+// pages and copies show it).
 #include <memory>
-#include <vector>
 
 namespace engine {
+
+// The decoded picture as a back-end keeps it; each back-end derives its own.
+class PictureData {
+ public:
+  virtual ~PictureData() = default;
+};
 
 struct Picture {
   int width = 0;   // pixels
   int height = 0;  // pixels
-  // width * height pixels, row by row, each 0xAARRGGBB with premultiplied alpha
-  // (QImage::Format_ARGB32_Premultiplied). Shared, so copies of a Picture are cheap.
-  std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+  std::shared_ptr<const PictureData> data;
   // The picture's own size in twips, as a picture box sized to it measures it.
   double widthTwips = 0;
   double heightTwips = 0;
 
-  bool isNull() const { return width <= 0 || height <= 0 || !pixels; }
+  bool isNull() const { return width <= 0 || height <= 0 || !data; }
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ bool RecordingPictureBox::LoadPicture(const std::string& path) {
   Picture p;
   p.width = w;
   p.height = h;
-  p.pixels = std::make_shared<const std::vector<std::uint32_t>>();  // sizes only
+  p.data = std::make_shared<const PictureData>();  // sizes only
   p.widthTwips = w * 15.0;
   p.heightTwips = h * 15.0;
   picture_ = p;

@@ -2,7 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -128,7 +128,7 @@ void TextBox::setText(const std::string& text) {
   if (edit_->isReadOnly()) edit_->setCursorPosition(0);
 }
 
-void TextBox::setMaxLength(int length) { maxLength_ = length; }
+void TextBox::setMaxLength(int length) { edit_->setMaxLength(length > 0 ? length : 32767); }
 
 void TextBox::setAlignment(Align align) {
   edit_->setAlignment(align == Align::Right    ? Qt::AlignRight | Qt::AlignVCenter
@@ -145,41 +145,34 @@ void TextBox::setMenuBackground(bool on) {
 }
 
 void TextBox::typeChar(int character) {
-  if (!acceptsInput()) return;
-  int c = character;
-  if (onKeyPress) onKeyPress(c);
+  const int c = keyPress(character);
   if (c != 0) applyChar(c);
 }
 
+int TextBox::keyPress(int character) {
+  if (!acceptsInput()) return 0;
+  int c = character;
+  if (onKeyPress) onKeyPress(c);
+  return c;
+}
+
+// The key stroke that types the character, handed to the edit box, which does its own
+// editing with it (and keeps its length limit, its read-only state and its undo).
 void TextBox::applyChar(int character) {
-  const bool locked = edit_->isReadOnly();
-  auto fits = [this](int adding) {
-    return maxLength_ <= 0 || edit_->text().size() - edit_->selectedText().size() + adding <= maxLength_;
-  };
-  switch (character) {
-    case vk::Back:
-      if (!locked) edit_->backspace();
-      return;
-    case 1:  // Ctrl+A
-      edit_->selectAll();
-      return;
-    case 3:  // Ctrl+C
-      edit_->copy();
-      return;
-    case 24:  // Ctrl+X
-      if (!locked) edit_->cut();
-      return;
-    case 22: {  // Ctrl+V
-      const QString clip = QApplication::clipboard()->text();
-      if (!locked && fits(static_cast<int>(clip.size()))) edit_->insert(clip);
-      return;
-    }
-    default:
-      break;
-  }
-  if (character < 32 || locked) return;  // Enter, Esc and other control characters insert nothing
-  if (!fits(1)) return;
-  edit_->insert(QString(QChar(static_cast<char16_t>(character))));
+  if (character <= 0 || character > 0xFFFF) return;
+  int key = Qt::Key_unknown;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  if (character == vk::Back) key = Qt::Key_Backspace;
+  else if (character == vk::Return) key = Qt::Key_Return;
+  else if (character == vk::Escape) key = Qt::Key_Escape;
+  else if (character == vk::Tab) key = Qt::Key_Tab;
+  else if (character >= 1 && character <= 26) {  // Ctrl+A .. Ctrl+Z
+    key = Qt::Key_A + (character - 1);
+    modifiers = Qt::ControlModifier;
+  } else if (character >= 'a' && character <= 'z') key = Qt::Key_A + (character - 'a');
+  else if (character >= 32 && character < 127) key = character;  // Qt's keys are these codes
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(QChar(static_cast<char16_t>(character))));
+  QCoreApplication::sendEvent(edit_, &press);
 }
 
 // ---------------------------------------------------------------- Label

@@ -96,23 +96,26 @@ class TextBox : public Control {
 
   std::string text() const;
   void setText(const std::string& text);  // raises onChange when the text changes
-  void setMaxLength(int length);          // 0: no limit
+  void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
   void setLocked(bool on);                // read-only for the user
   void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
   // One typed character reaching the box: onKeyPress sees it by reference; a character
-  // set to 0 is dropped, any other is applied (Backspace deletes, Enter does nothing in
-  // a one-line box, Ctrl+C/X/V copy, cut and paste, others are inserted).
+  // set to 0 is dropped, any other goes to the edit box, which edits with it as with the
+  // key that types it (Backspace deletes, Enter does nothing in a one-line box, Ctrl+C/X/V
+  // copy, cut and paste, others are inserted; the length limit holds).
   void typeChar(int character);
+  // The two halves of typeChar: the KeyPress filter (the character as it comes out of
+  // onKeyPress; 0: dropped), and the edit box's own editing with a character.
+  int keyPress(int character);
+  void applyChar(int character);
 
   std::function<void(int& character)> onKeyPress;
   std::function<void()> onChange;
 
  private:
-  void applyChar(int character);
   QLineEdit* edit_;
-  int maxLength_ = 0;
 };
 
 class Label : public Control {

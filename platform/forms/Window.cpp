@@ -164,15 +164,15 @@ bool Window::handleQtKey(QObject* receiver, QKeyEvent* event) {
   const int code = keyCodeFromQt(event->key());
   const QString text = event->text();
   const int character = characterFromQt(event->key(), text.isEmpty() ? 0 : text.at(0).unicode());
-  const bool native = keyStrokeOn(focusedControl(), code, shiftStateFromQt(event->modifiers()), character);
+  const bool native = keyStrokeOn(focusedControl(), code, shiftStateFromQt(event->modifiers()), character, true);
   return !native;  // consumed unless the focused widget is still to handle the key itself
 }
 
 bool Window::keyStroke(int keyCode, int shift, int character) {
-  return keyStrokeOn(focusedControl(), keyCode, shift, character);
+  return keyStrokeOn(focusedControl(), keyCode, shift, character, false);
 }
 
-bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character) {
+bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character, bool nativeFollows) {
   if (!acceptsInput()) return false;
   QPointer<QWidget> alive(widget_);
   int code = keyCode;
@@ -183,8 +183,12 @@ bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character)
   if (target != nullptr && target != focusedControl()) target = nullptr;
   if (auto* box = dynamic_cast<TextBox*>(target)) {
     if (character != 0 && box->acceptsInput()) {
-      box->typeChar(character);
-      return false;  // the box applied the character itself
+      const int c = box->keyPress(character);
+      if (c == 0) return false;  // dropped
+      // The character as typed: the edit box edits with the key stroke itself.
+      if (c == character && nativeFollows && box->widget() == widget_->focusWidget()) return true;
+      box->applyChar(c);  // changed by KeyPress (or no real stroke): edit with that character
+      return false;
     }
     return code != 0;  // editing keys (Delete, Home, arrows) unless the key was cleared
   }

@@ -10,7 +10,8 @@
 // - Keys: with key preview on, Form_KeyDown sees every key-down before the focused
 //   control, with the key code by reference. A key code left at 0 reaches no control
 //   (no control key-down handling, no native handling of the key); the typed character
-//   of the same stroke still reaches the focused control (TextBox::typeChar).
+//   of the same stroke still reaches the focused control: a text box's KeyPress sees it,
+//   and the box edits with what comes out of it as with its key (TextBox::typeChar).
 // - Windows are modeless; a disabled window takes no input.
 //
 // Every user action is a public function (keyStroke, typeText, userClose, userResize,
@@ -102,7 +103,9 @@ class Window {
   void unregisterControl(Control* control);
   Control* controlOf(QObject* object) const;
   bool handleQtKey(QObject* receiver, class QKeyEvent* event);
-  bool keyStrokeOn(Control* target, int keyCode, int shift, int character);
+  // nativeFollows: a real key event of the platform, which goes on to the focused widget
+  // when the result is true.
+  bool keyStrokeOn(Control* target, int keyCode, int shift, int character, bool nativeFollows);
   void qtResized();
   void qtClosed();
   void raiseResize();

@@ -1,10 +1,15 @@
 // The page loader: separators, page order, the 999-line page, failures, the file cache.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -294,6 +299,91 @@ TEST_F(EngineFixture, EveryCallGivesTheResultOfReadingTheWholeFile) {
     }
   }
   EXPECT_LT(engine.loaderStats().parses, engine.loaderStats().loads);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;  // its shadow memory needs the whole address space
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Loads under a limit of the address space: 64 MB above what the process holds before.
+class MemoryLimit : public EngineFixture {
+ protected:
+  // "NumPagine stored-slots PagCorrente" of a load of `page`, made in a child process under
+  // the limit; or how the child ended when it did not report.
+  std::string LoadLimited(int page) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      long vmKb = 0;
+      std::ifstream status("/proc/self/status");
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) vmKb = std::atol(line.c_str() + 7);
+      const rlim_t limit = static_cast<rlim_t>(vmKb) * 1024 + (64u << 20);
+      const rlimit rl{limit, limit};
+      if (vmKb == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(3);
+      try {
+        Load(page);
+      } catch (...) {
+        _exit(5);  // the child never goes back into the test run
+      }
+      int stored = 0;
+      for (int i = 1; i < engine::Engine::kSlots; ++i) stored += engine.Righe[i] != " ";
+      char out[64];
+      const int n = std::snprintf(out, sizeof out, "%d %d %d", engine.NumPagine, stored, engine.PagCorrente);
+      if (write(fds[1], out, static_cast<size_t>(n)) != n) _exit(4);
+      _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[64];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) == 5) return "exception out of LoadFile";
+    if (WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+    return report;
+  }
+};
+
+// The loader keeps what a page keeps: an index of millions of lines or separators does not
+// grow with them, and a line too long to hold ends the loading as any other failure does,
+// keeping the lines read before it; nothing aborts.
+TEST_F(MemoryLimit, LoadsOfHugeFilesStayWithinTheLimitOrFailAsTheLoaderFails) {
+  if (kAddressSanitizer) GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+  const size_t k20MB = 20u << 20;
+  const struct {
+    const char* name;
+    std::string head;
+    size_t zeros;  // a last line of this many NUL bytes, without a line end, left as a hole of the file
+    int page;
+    const char* report;
+  } cases[] = {
+      {"twenty megabytes of bare CRs: 999 empty lines, then the page is full", std::string(k20MB, '\r'), 0, 1,
+       "1 999 1"},
+      {"three million separators: the last one stays", [&] {
+         std::string s;
+         while (s.size() < k20MB) s += "PAG  1\r";
+         return s;
+       }(), 0, 1, "1 1 1"},
+      {"a line of 512 MB after two kept lines", "PAG002\r\nA\r\nB\r\n", 512u << 20, 2, "2 2 2"},
+  };
+  for (const auto& c : cases) {
+    Write(c.head);
+    if (c.zeros > 0) fs::resize_file(file, c.head.size() + c.zeros);
+    EXPECT_EQ(LoadLimited(c.page), c.report) << c.name;
+  }
 }
 
 TEST_F(EngineFixture, PagLettaIsThePageOfTheLastSeparatorRead) {

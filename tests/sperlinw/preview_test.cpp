@@ -1,5 +1,8 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -149,6 +152,32 @@ TEST_F(SperlinwTest, PageEntryGoesToThePageOrShowsTheMessage) {
   disp().typeText("\r");
   EXPECT_EQ(engine().PagCorrente, 3);
   EXPECT_EQ(disp().BOXPAGNUM.text(), "3");
+}
+
+// Pasting keeps to the box's three characters; a pasted text that is no number is
+// answered as a wrong page number.
+TEST_F(SperlinwTest, PastingIntoThePageBoxKeepsThreeCharacters) {
+  Start(3);
+  disp().BOXPAGNUM.SetFocus();
+  auto* edit = static_cast<QLineEdit*>(disp().BOXPAGNUM.widget());
+  QApplication::clipboard()->setText("0021234");
+  disp().BOXPAGNUM.setText("");
+  edit->paste();
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "002");
+  disp().typeText("\r");
+  EXPECT_EQ(engine().PagCorrente, 2);
+  QApplication::clipboard()->setText("a1");
+  disp().BOXPAGNUM.setText("");
+  edit->paste();
+  disp().typeText("\r");
+  EXPECT_EQ(boxes, std::vector<std::string>{"Sperlint: Il valore inserito è errato "});
+  EXPECT_EQ(engine().PagCorrente, 2);
+  // Ctrl+V typed is a character like any other: dropped with a beep, nothing pasted.
+  beeps = 0;
+  disp().BOXPAGNUM.setText("");
+  disp().keyStroke('V', forms::CtrlMask, 22);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "");
+  EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {

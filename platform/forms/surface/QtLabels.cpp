@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "QtText.h"
 
@@ -55,18 +54,7 @@ bool QtPictureBox::LoadPicture(const std::string& path) {
   QImageReader reader(QString::fromUtf8(path));
   QImage image = reader.read();
   if (image.isNull()) return false;
-  image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  auto pixels = std::make_shared<std::vector<std::uint32_t>>(static_cast<size_t>(image.width()) * image.height());
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(pixels->data() + static_cast<size_t>(y) * image.width(), image.constScanLine(y),
-                static_cast<size_t>(image.width()) * 4);
-  engine::Picture picture;
-  picture.width = image.width();
-  picture.height = image.height();
-  picture.pixels = std::move(pixels);
-  picture.widthTwips = image.width() * twipsPerPixel_;
-  picture.heightTwips = image.height() * twipsPerPixel_;
-  picture_ = std::move(picture);
+  picture_ = makePicture(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), twipsPerPixel_);
   loadedPath_ = path;
   loadedSize_ = st.st_size;
   loadedMtime_ = mtime;

@@ -45,33 +45,47 @@ QPen makePen(double width, int style, double screenPixel) {
   return pen;
 }
 
-QImage wrapPicture(const engine::Picture& picture) {
-  if (picture.isNull() || picture.pixels->size() < static_cast<size_t>(picture.width) * picture.height)
-    return {};
-  return QImage(reinterpret_cast<const uchar*>(picture.pixels->data()), picture.width, picture.height,
-                picture.width * 4, QImage::Format_ARGB32_Premultiplied);
+const QImage& QtPictureData::part(const QRect& rect) const {
+  if (rect == image_.rect()) return image_;
+  for (const auto& [r, image] : parts_) {
+    if (r == rect) return image;
+  }
+  parts_.emplace_back(rect, image_.copy(rect));
+  return parts_.back().second;
+}
+
+engine::Picture makePicture(QImage image, double twipsPerPixel) {
+  engine::Picture picture;
+  picture.width = image.width();
+  picture.height = image.height();
+  picture.widthTwips = image.width() * twipsPerPixel;
+  picture.heightTwips = image.height() * twipsPerPixel;
+  picture.data = std::make_shared<const QtPictureData>(std::move(image));
+  return picture;
 }
 
 void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX,
                       double srcY, double srcWidth, double srcHeight) {
-  QImage image = wrapPicture(picture);
-  if (image.isNull()) return;
-  if (srcWidth < 0 || srcHeight < 0) {
-    srcX = 0;
-    srcY = 0;
-    srcWidth = image.width();
-    srcHeight = image.height();
-  }
+  const auto* data = dynamic_cast<const QtPictureData*>(picture.data.get());
+  if (picture.isNull() || data == nullptr || data->image().isNull()) return;
+  const QImage& whole = data->image();
+  const QRect source = srcWidth < 0 || srcHeight < 0
+                           ? whole.rect()
+                           : QRectF(srcX, srcY, srcWidth, srcHeight).toAlignedRect().intersected(whole.rect());
+  if (source.isEmpty()) return;
+  const QImage& image = data->part(source);
   const bool flipX = b.x() < a.x(), flipY = b.y() < a.y();
-  QRectF target(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+  const QRectF target(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
   if (target.width() <= 0 || target.height() <= 0) return;
-  QRectF source(srcX, srcY, srcWidth, srcHeight);
+  // A mirrored rectangle mirrors the painting, not the image: the image stays the one loaded.
+  painter.save();
   if (flipX || flipY) {
-    image = image.copy(source.toAlignedRect()).mirrored(flipX, flipY);
-    source = QRectF(0, 0, image.width(), image.height());
+    painter.translate(flipX ? target.left() + target.right() : 0, flipY ? target.top() + target.bottom() : 0);
+    painter.scale(flipX ? -1 : 1, flipY ? -1 : 1);
   }
-  painter.drawImage(target, image, source);
+  painter.drawImage(target, image);
+  painter.restore();
 }
 
 }  // namespace forms

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPen>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Picture.h"
 
@@ -24,13 +26,28 @@ QFont makeFont(const std::string& name, double points);
 // sets the shortest dash.
 QPen makePen(double width, int style, double screenPixel = 1.0);
 
+// A picture as the Qt targets keep it: one QImage, painted as it is every time, so that a
+// PDF holds it once. A part of it cut out for painting is kept too, for the same reason.
+class QtPictureData : public engine::PictureData {
+ public:
+  explicit QtPictureData(QImage image) : image_(std::move(image)) {}
+  const QImage& image() const { return image_; }
+  // The part of the image inside rect (in its pixels), the same QImage for the same rect.
+  const QImage& part(const QRect& rect) const;
+
+ private:
+  QImage image_;
+  mutable std::vector<std::pair<QRect, QImage>> parts_;
+};
+
+// The picture as the Qt targets load it: size and twips from the image.
+engine::Picture makePicture(QImage image, double twipsPerPixel);
+
 // The picture (or its source rectangle, in picture pixels; negative width or height
 // means the whole picture) stretched into the rectangle from a to b in device
-// coordinates; a rectangle whose b lies left of or above a mirrors the picture.
+// coordinates; a rectangle whose b lies left of or above a mirrors the picture. A picture
+// not loaded by the Qt targets paints nothing.
 void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX,
                       double srcY, double srcWidth, double srcHeight);
-
-// The picture's pixels as a QImage, without a copy (valid while picture lives).
-QImage wrapPicture(const engine::Picture& picture);
 
 }  // namespace forms

@@ -6,6 +6,8 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
@@ -42,6 +44,7 @@ class TestForm : public forms::Window {
     box.onKeyPress = [this](int& c) {
       pressed.push_back(c);
       if (c == 'x') c = 0;  // dropped
+      if (c == 'u') c = 'U';  // changed
     };
   }
   forms::TextBox box;
@@ -115,6 +118,38 @@ TEST_F(FormsTest, KeyPreviewClearsTheKeyButTypedCharactersStillReachTheBox) {
   form.typeText("4");
   EXPECT_TRUE(form.keyDowns.empty());
   EXPECT_EQ(form.box.text(), "124");
+}
+
+// The edit box does its own editing with what KeyPress lets through, real keys and typed
+// characters alike, and keeps its length limit however the text comes in.
+TEST_F(FormsTest, TheBoxEditsWithWhatKeyPressLetsThroughWithinItsLength) {
+  TestForm form;
+  form.setKeyPreview(true);
+  form.box.setMaxLength(3);
+  form.Show();
+  form.box.SetFocus();
+  form.box.setText("");
+  QWindow* native = form.widget()->windowHandle();
+  for (Qt::Key key : {Qt::Key_A, Qt::Key_X, Qt::Key_B}) QTest::keyClick(native, key);
+  EXPECT_EQ(form.box.text(), "ab");
+  form.typeText("u");  // changed by KeyPress into U
+  EXPECT_EQ(form.box.text(), "abU");
+  form.typeText("c");
+  QTest::keyClick(native, Qt::Key_D);
+  EXPECT_EQ(form.box.text(), "abU");  // full
+  QTest::keyClick(native, Qt::Key_Backspace);
+  EXPECT_EQ(form.box.text(), "ab");
+  QApplication::clipboard()->setText("12345");
+  form.box.setText("");
+  form.keyStroke('V', forms::CtrlMask, 22);  // Ctrl+V reaches KeyPress, then pastes
+  EXPECT_EQ(form.pressed.back(), 22);
+  EXPECT_EQ(form.box.text(), "123");
+  form.box.setText("");
+  static_cast<QLineEdit*>(form.box.widget())->paste();  // the context menu's paste
+  EXPECT_EQ(form.box.text(), "123");
+  form.box.setText("9");
+  static_cast<QLineEdit*>(form.box.widget())->insert("87654");  // what a drop inserts
+  EXPECT_EQ(form.box.text(), "987");
 }
 
 TEST_F(FormsTest, TypedCharacterGoesNowhereWhenTheHandlerMovesTheFocus) {

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -142,6 +145,46 @@ TEST_F(PrinterTargetTest, CurrentPrinterIsTheSystemDefaultOrNone) {
   EXPECT_FALSE(PrintRange(1, 1));
   EXPECT_NE(engine.PrintError().find("nessuna stampante predefinita"), std::string::npos) << engine.PrintError();
   EXPECT_EQ(printer.jobsSent(), 0);
+}
+
+// Every page shows the logo, drawn and mirrored: the job holds the picture once.
+TEST_F(PrinterTargetTest, APictureOnEveryPageIsHeldOnceInTheJob) {
+  const fs::path doc = fs::temp_directory_path() / (UniqueTitle("logo") + ".tqw");
+  {
+    std::ofstream out(doc, std::ios::binary);
+    for (int p = 1; p <= 20; ++p) {
+      char sep[16];
+      std::snprintf(sep, sizeof sep, "PAG%3d", p);
+      out << sep << "\r\n"
+          << "PICTURE     700  600 2500 1500samples\\documents\\logo.png\r\n"
+          << "PICTURE    2500 3000  700 2000samples\\documents\\logo.png\r\n";
+    }
+  }
+  window.file = doc.string();
+  engine.PagCorrente = 1;
+  engine.LoadFile();
+  ASSERT_EQ(engine.NumPagine, 20);
+  const fs::path out = fs::temp_directory_path() / (UniqueTitle("logo") + ".pdf");
+  printer.setOutputFileName(out.string());
+  ASSERT_TRUE(PrintRange(1, 20)) << engine.PrintError();
+  EXPECT_EQ(Pages(out), 20);
+  // pdfimages -list: one row per picture shown, with the object that holds its pixels
+  std::istringstream list(Shell("pdfimages -list '" + out.string() + "'"));
+  std::set<std::string> objects;
+  int shown = 0;
+  for (std::string line; std::getline(list, line);) {
+    std::istringstream cols(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+    if (!(cols >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >> object)) continue;
+    if (type != "image") continue;
+    ++shown;
+    objects.insert(object);
+  }
+  EXPECT_EQ(shown, 40);
+  EXPECT_EQ(objects.size(), 1u);
+  EXPECT_LT(fs::file_size(out), 40000u);
+  fs::remove(out);
+  fs::remove(doc);
 }
 
 TEST_F(PrinterTargetTest, PdfFileTargetHoldsThePagesInTwips) {
