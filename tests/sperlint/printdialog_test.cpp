@@ -160,6 +160,16 @@ TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   EXPECT_EQ(Now(help()), (States{true, true, true, false, false}));
 }
 
+TEST_F(FormPrtrTest, ClosingTheDialogThroughItsFrameUnloadsItAndHandsBack) {
+  Open(3);
+  dialog().PRTCOPY[0]->setText("4");
+  dialog().userClose();
+  EXPECT_FALSE(dialog().loaded());
+  EXPECT_TRUE(disp().enabled());
+  disp().BUTTPRNT.userClick();  // listed afresh
+  EXPECT_EQ(dialog().PRTCOPY[0]->text(), "0");
+}
+
 TEST_F(FormPrtrTest, WrongRangesAreRefused) {
   Open(3);
   dialog().PRTCOPY[0]->setText("1");
