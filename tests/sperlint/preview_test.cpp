@@ -163,6 +163,25 @@ TEST_F(SperlintTest, ZoomDividesByOneHundred) {
   EXPECT_DOUBLE_EQ(engine().ScalaStampa, 0.5);
 }
 
+TEST_F(SperlintTest, APictureIsDrawnAtItsRatioOnThePage) {
+  QImage red(100, 50, QImage::Format_RGB32);  // 1500 x 750 twips on a 15-twip pixel
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString((dir / "temp" / "rosso.png").string())));
+  std::ofstream(file, std::ios::binary) << "PICTURE    1500 1500 3000 3000c:\\temp\\rosso.png\r\n";
+  StartProgram();
+  disp().Combo1.userSelect(11);  // "100": one page unit is one twip
+  ASSERT_DOUBLE_EQ(engine().Ratio, 1.0);
+  const QImage& page = disp().Picture1Surface.image();
+  const double px = forms::twipsPerPixelX();
+  // R = 2 (3000 / 1500, below 3000 / 750): 3000 x 1500 twips from (1500, 1500).
+  const auto at = [&](double x, double y) { return page.pixelColor(int(x / px), int(y / px)); };
+  EXPECT_EQ(at(1500 + 100, 1500 + 100), QColor(Qt::red));
+  EXPECT_EQ(at(1500 + 2900, 1500 + 1400), QColor(Qt::red));
+  EXPECT_EQ(at(1500 + 3100, 1500 + 100), QColor(Qt::white));  // not stretched to a corner at 3000
+  EXPECT_EQ(at(1500 + 100, 1500 + 1600), QColor(Qt::white));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SperlintTest, ExitAndCloseEndTheProgram) {
   Start(1);
   disp().BUTTEXIT.userClick();
