@@ -25,15 +25,6 @@ std::optional<LineArgs> coordinates(std::string_view x1, std::string_view y1, st
                   static_cast<float>(*d)};
 }
 
-// Pen widths and styles are 16-bit whole numbers; a fraction is rounded half to even.
-std::optional<int> toInteger16(std::string_view text) {
-  const auto v = Engine::ToNumber(text);
-  if (!v || *v < -32768.5 || *v > 32767.5) return std::nullopt;
-  const int n = Engine::RoundHalfEven(*v);
-  if (n < -32768 || n > 32767) return std::nullopt;
-  return n;
-}
-
 }  // namespace
 
 void Engine::ObjInit(PageSurface& target, bool flag) {
@@ -101,8 +92,9 @@ void Engine::ObjScalaStampa(double& x1, double& y1, double& x2, double& y2, doub
 bool Engine::ObjLine(std::string_view x1, std::string_view y1, std::string_view x2, std::string_view y2,
                      std::string_view style, std::string_view width) {
   const auto c = coordinates(x1, y1, x2, y2);
-  const auto s = toInteger16(style);
-  const auto w = toInteger16(width);
+  // pen widths and styles are 16-bit whole numbers; a fraction is rounded half to even
+  const auto s = ToInt16(style);
+  const auto w = ToInt16(width);
   if (!c || !s || !w || *s < kSolid || *s > kInsideSolid) return false;
   ObjLine(c->x1, c->y1, c->x2, c->y2, *s, *w);
   return true;
@@ -128,7 +120,7 @@ void Engine::ObjLine(double x1, double y1, double x2, double y2, int style, int 
 bool Engine::ObjBox(std::string_view x1, std::string_view y1, std::string_view x2, std::string_view y2,
                     std::string_view width) {
   const auto c = coordinates(x1, y1, x2, y2);
-  const auto w = toInteger16(width);
+  const auto w = ToInt16(width);
   if (!c || !w) return false;
   ObjBox(c->x1, c->y1, c->x2, c->y2, *w);
   return true;

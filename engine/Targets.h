@@ -74,7 +74,7 @@ class PageSurface : public DrawTarget {
 };
 
 // Scale modes of the printer.
-enum ScaleMode : int { kScaleUser = 0, kScaleTwips = 1, kScalePixels = 3 };
+enum ScaleMode : int { kScaleTwips = 1, kScalePixels = 3 };
 
 // The current printer. A print job begins with the first output (Print, Line, ...)
 // and ends with EndDoc; NewPage is the page break between pages.

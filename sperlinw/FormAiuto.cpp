@@ -1,6 +1,7 @@
 #include "FormAiuto.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
 
 #include "Codepage.h"
@@ -9,6 +10,11 @@
 #include "Program.h"
 
 namespace sperlinw {
+namespace {
+
+constexpr int kNomeFileLength = 40;  // columns 11-50 of the FILE record
+
+}  // namespace
 
 FormAiuto::FormAiuto(Program& program)
     : Window("FormAiuto"),
@@ -22,13 +28,22 @@ FormAiuto::FormAiuto(Program& program)
   setCaption("Help");
   setClientSize(4845, 4545);
   forms::Label* lines[] = {&lblhelp1, &lblhelp2, &lblhelp3, &lblhelp4, &lblhelp5};
-  // A fixed-pitch font keeps the colons of the key lines one under the other.
-  QFont mono(QStringLiteral("Liberation Mono"));
-  mono.setStyleHint(QFont::Monospace);
   for (int k = 0; k < 5; ++k) {
     lines[k]->move(360, 360 + 720 * k, 4335, 495);
-    lines[k]->widget()->setFont(mono);
+    lines[k]->setWordWrap(false);  // each text is one line
   }
+  // A fixed-pitch font keeps the colons of the key lines one under the other; its size is
+  // the largest at which the longest line, "Nome file: " and a document name of 40
+  // characters, fits the label's width, so that every line shows whole on its one line.
+  QFont mono(QStringLiteral("Liberation Mono"));
+  mono.setStyleHint(QFont::Monospace);
+  const QString longest = QStringLiteral("Nome file: ") + QString(kNomeFileLength, QLatin1Char('M'));
+  const int room = lblhelp1.widget()->contentsRect().width();
+  for (double points = 10; points >= 5; points -= 0.5) {
+    mono.setPointSizeF(points);
+    if (QFontMetrics(mono, lblhelp1.widget()).horizontalAdvance(longest) <= room) break;
+  }
+  for (forms::Label* line : lines) line->widget()->setFont(mono);
   cmdesci.move(3480, 4080, 975, 375);
   cmdesci.setCaption("&Esci");
   cmdesci.onClick = [this] { cmdesci_Click(); };

@@ -1,6 +1,5 @@
 #include "FormPrint.h"
 
-#include <limits>
 
 #include "Engine.h"
 #include "FormAiuto.h"
@@ -209,13 +208,7 @@ bool FormPrint::LeggiCopie() {
 
 std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box, const std::string& boxName) {
   const std::string text = box.text();
-  const std::optional<double> n = engine::Engine::ToNumber(text);
-  if (n && *n >= std::numeric_limits<std::int16_t>::min() - 0.5 && *n <= std::numeric_limits<std::int16_t>::max() + 0.5) {
-    const int page = engine::Engine::RoundHalfEven(*n);
-    if (page >= std::numeric_limits<std::int16_t>::min() && page <= std::numeric_limits<std::int16_t>::max()) {
-      return static_cast<std::int16_t>(page);
-    }
-  }
+  if (const std::optional<std::int16_t> page = engine::Engine::ToInt16(text)) return page;
   Segnala(boxName + ": \"" + text + "\" non è un numero di pagina.");
   return std::nullopt;
 }
@@ -247,7 +240,10 @@ void FormPrint::StampaDocumento() {
     return;
   }
   e.ModoStampa = true;
-  StampaSuStampanti();
+  {
+    const forms::BusyCursor busy;  // the run holds the window until its last job
+    StampaSuStampanti();
+  }
   e.ModoStampa = false;
   annulla();
 }
@@ -288,29 +284,19 @@ void FormPrint::NessunaCopia() {
 void FormPrint::Segnala(const std::string& text) { forms::MsgBox(text); }
 
 void FormPrint::RestituisciAnteprima() {
+  Hide();
   FormDisp& preview = program_.formDisp();
   preview.Show();
   preview.setEnabled(true);
+  preview.SetFocus();
 }
 
-void FormPrint::annulla() {
-  Hide();
-  RestituisciAnteprima();
-  program_.formDisp().SetFocus();
-}
+void FormPrint::annulla() { RestituisciAnteprima(); }
 
-void FormPrint::Form_Unload() {
-  Hide();
-  RestituisciAnteprima();
-  program_.formDisp().SetFocus();
-}
+void FormPrint::Form_Unload() { RestituisciAnteprima(); }
 
-void FormPrint::BUTTANNU_Click() {
-  Hide();
-  RestituisciAnteprima();
-  Unload();
-  program_.formDisp().SetFocus();
-}
+// Hidden, the preview back, unloaded: the unload hands back to the preview (Form_Unload).
+void FormPrint::BUTTANNU_Click() { Unload(); }
 
 void FormPrint::BUTTHELP_Click() {
   FormAiuto& help = program_.formAiuto();

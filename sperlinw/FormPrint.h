@@ -86,7 +86,7 @@ class FormPrint : public forms::Window {
   // A page box read as a number, brought to the nearest whole number. None, after a
   // message that names the box, when it holds no number or one beyond 16 bits.
   std::optional<std::int16_t> LeggiPagina(const forms::TextBox& box, const std::string& boxName);
-  // The preview window made visible and enabled again.
+  // The hand-back: the dialog hidden, the preview window made visible, enabled and focused.
   void RestituisciAnteprima();
 
   engine::Engine& E();

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   app.setQuitOnLastWindowClosed(false);  // the program ends when the preview window closes
+  forms::loadQtItalianTranslations();
   sperlinw::Program program(arguments);
   program.start();
   if (forms::programEnded()) return 0;

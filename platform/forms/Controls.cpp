@@ -32,7 +32,7 @@ Control::Control(Window& window, QWidget* container, const std::string& name, QW
   widget->setParent(container);
   widget->setObjectName(QString::fromStdString(name));
   widget->setVisible(true);
-  window_.registerControl(this, widget);
+  window_.registerControl(this);
 }
 
 Control::~Control() { window_.unregisterControl(this); }
@@ -83,6 +83,8 @@ void Control::SetFocus() {
 }
 
 bool Control::hasFocus() const { return window_.focusedControl() == this; }
+
+bool Control::keyFromOwnWindow(QKeyEvent* event) { return window_.handleQtKey(widget_, event); }
 
 bool Control::acceptsInput() const {
   return widget_ && window_.acceptsInput() && widget_->isEnabled() && widget_->isVisibleTo(window_.widget());
@@ -187,8 +189,28 @@ Label::Label(Window& window, QWidget* container, const std::string& name)
 
 std::string Label::caption() const { return label_->text().toStdString(); }
 void Label::setCaption(const std::string& caption) { label_->setText(QString::fromStdString(caption)); }
+void Label::setWordWrap(bool on) { label_->setWordWrap(on); }
 
 // ---------------------------------------------------------------- ComboBox
+
+namespace {
+
+// Hands the key presses of a widget to a function first; what it uses up goes no further.
+class KeyRouter : public QObject {
+ public:
+  KeyRouter(QObject* parent, std::function<bool(QKeyEvent*)> route) : QObject(parent), route_(std::move(route)) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) return route_(static_cast<QKeyEvent*>(event));
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  std::function<bool(QKeyEvent*)> route_;
+};
+
+}  // namespace
 
 ComboBox::ComboBox(Window& window, QWidget* container, const std::string& name)
     : Control(window, container, name, new QComboBox), combo_(static_cast<QComboBox*>(widget())) {
@@ -197,6 +219,10 @@ ComboBox::ComboBox(Window& window, QWidget* container, const std::string& name)
     if (index != listIndex_) userSelect(index);
   });
   QObject::connect(combo_->view()->verticalScrollBar(), &QScrollBar::valueChanged, [this] { userScrollList(); });
+  // The dropped-down list is a window of its own, which takes the keys while it is open:
+  // they go through the window's key handling first (installed after the list's own
+  // filter, so it runs before it).
+  combo_->view()->installEventFilter(new KeyRouter(combo_, [this](QKeyEvent* e) { return keyFromOwnWindow(e); }));
 }
 
 void ComboBox::addItem(const std::string& item) {

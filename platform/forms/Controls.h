@@ -67,6 +67,10 @@ class Control {
 
  protected:
   void applyGeometry();
+  // A real key event that reached a window of the control's own (a list's drop-down):
+  // it goes through the key handling of the control's window, key preview included, as if
+  // the window had received it. True when it is used up there.
+  bool keyFromOwnWindow(class QKeyEvent* event);
 
  private:
   Window& window_;
@@ -123,6 +127,8 @@ class Label : public Control {
   Label(Window& window, QWidget* container, const std::string& name);
   std::string caption() const;
   void setCaption(const std::string& caption);
+  // On (the default): a caption wider than the label goes on in lines below. Off: one line.
+  void setWordWrap(bool on);
 
  private:
   QLabel* label_;

@@ -1,6 +1,10 @@
 #include "Services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <cstdio>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -15,6 +19,20 @@ bool g_ended = false;
 
 }  // namespace
 
+bool loadQtItalianTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator != nullptr) return true;
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(QStringLiteral("qtbase_it"), folder) || !QCoreApplication::installTranslator(t)) {
+    std::fprintf(stderr, "Qt's Italian texts cannot be loaded from %s/qtbase_it.qm\n", folder.toLocal8Bit().constData());
+    delete t;
+    return false;
+  }
+  translator = t;
+  return true;
+}
+
 void setProgramTitle(const std::string& title) { g_title = title; }
 const std::string& programTitle() { return g_title; }
 
@@ -26,8 +44,19 @@ void MsgBox(const std::string& text, const std::string& title) {
   }
   QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shown), QString::fromStdString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is not busy
   box.exec();
+  if (busy) QApplication::restoreOverrideCursor();
 }
+
+BusyCursor::BusyCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // shown now, before the task takes the thread; no user input is taken meanwhile
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
 void setMsgBoxHook(MsgBoxHook hook) { g_msgBoxHook = std::move(hook); }
 

@@ -131,10 +131,7 @@ void Window::SetFocus() {
   widget_->activateWindow();
 }
 
-void Window::registerControl(Control* control, QWidget* widget) {
-  controls_.push_back(control);
-  (void)widget;
-}
+void Window::registerControl(Control* control) { controls_.push_back(control); }
 
 void Window::unregisterControl(Control* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());

@@ -99,7 +99,7 @@ class Window {
   friend class Control;
   friend class FormWidget;
 
-  void registerControl(Control* control, QWidget* widget);
+  void registerControl(Control* control);
   void unregisterControl(Control* control);
   Control* controlOf(QObject* object) const;
   bool handleQtKey(QObject* receiver, class QKeyEvent* event);

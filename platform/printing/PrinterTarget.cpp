@@ -3,6 +3,7 @@
 // than through Qt's CUPS back-end) tells us whether the printer took the job.
 #include "PrinterTarget.h"
 
+#include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -68,7 +69,8 @@ bool PrinterTarget::ensureJob() {
       fail(noPrinterReason());
       return false;
     }
-    spool_ = std::make_unique<QTemporaryFile>(QStringLiteral("/tmp/quintrel-job-XXXXXX.pdf"));
+    // in the system's folder for temporary files (TMPDIR)
+    spool_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quintrel-job-XXXXXX.pdf"));
     if (!spool_->open()) {
       fail("impossibile preparare il lavoro di stampa");
       return false;
@@ -92,7 +94,6 @@ bool PrinterTarget::ensureJob() {
   painter_->setRenderHint(QPainter::Antialiasing, true);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
   painter_->setRenderHint(QPainter::SmoothPixmapTransform, true);
-  pagesInJob_ = 1;
   return true;
 }
 
@@ -105,7 +106,6 @@ QPointF PrinterTarget::dev(double x, double y) const { return {x * unit(), y * u
 void PrinterTarget::NewPage() {
   if (!ensureJob()) return;
   pendingPage_ = true;  // sent with the next output, so a job never ends on an empty page
-  ++pagesInJob_;
 }
 
 void PrinterTarget::EndDoc() {

@@ -73,7 +73,6 @@ class PrinterTarget : public forms::QtTargetState<engine::PrinterDevice> {
   std::unique_ptr<QPainter> painter_;
   std::unique_ptr<QTemporaryFile> spool_;  // the job's PDF until CUPS has it
   bool pendingPage_ = false;
-  int pagesInJob_ = 0;
 };
 
 }  // namespace printing

@@ -2,6 +2,7 @@
 // A recording window and printer around one engine, and a scratch folder for files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,9 +19,10 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     home = fs::current_path();
-    dir = fs::temp_directory_path() /
-          ("engine-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // a parameterised test's name holds a '/': one folder, not a folder inside another
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = fs::temp_directory_path() / ("engine-test-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     file = dir / "doc.tqw";

@@ -3,6 +3,7 @@
 // beeps and the program's end caught by hooks, and a printer that records its jobs with
 // the current printer of each.
 #include <QApplication>
+#include <QCursor>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ inline QApplication& app() {
 class JobPrinter : public engine::RecordingPrinter {
  public:
   std::vector<std::string> jobs;
+  std::vector<int> cursorAtEnd;  // the override cursor's shape at the end of each job, -1 none
   std::string failingPrinter;
   void SetScaleMode(int mode) override {
     failOpen = !failingPrinter.empty() && printing::currentPrinter() == failingPrinter;
@@ -47,6 +49,8 @@ class JobPrinter : public engine::RecordingPrinter {
     if (text.rfind("Pagina ", 0) == 0) pages_ += text.substr(7);
   }
   void EndDoc() override {
+    const QCursor* cursor = QApplication::overrideCursor();
+    cursorAtEnd.push_back(cursor != nullptr ? cursor->shape() : -1);
     const int before = jobsSent;
     RecordingPrinter::EndDoc();
     if (jobsSent > before) jobs.push_back(printing::currentPrinter() + ":" + pages_);

@@ -1,7 +1,10 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWindow>
@@ -335,6 +338,31 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
   }
 }
 
+// With a list dropped down, the keys still go through the window's key preview first:
+// PgDn and PgUp change page, the list does not move, and Esc ends the program.
+TEST_F(SperlinwTest, KeysReachTheKeyPreviewWhileAListIsDroppedDown) {
+  Start(3);
+  for (forms::ComboBox* list : {&disp().Combo1, &disp().ComboZoom}) {
+    auto* combo = static_cast<QComboBox*>(list->widget());
+    combo->showPopup();
+    QWindow* popup = combo->view()->window()->windowHandle();
+    ASSERT_NE(popup, nullptr) << list->name();
+    ASSERT_TRUE(combo->view()->isVisible()) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageDown);
+    EXPECT_EQ(engine().PagCorrente, 2) << list->name();
+    QTest::keyClick(popup, Qt::Key_PageUp);
+    EXPECT_EQ(engine().PagCorrente, 1) << list->name();
+    EXPECT_EQ(disp().Combo1.text(), "95") << list->name();
+    EXPECT_EQ(disp().ComboZoom.text(), "95") << list->name();
+    combo->hidePopup();
+  }
+  auto* combo = static_cast<QComboBox*>(disp().Combo1.widget());
+  combo->showPopup();
+  QTest::keyClick(combo->view()->window()->windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(sperlinw::scrollmouse::Hooked());
+}
+
 TEST_F(SperlinwTest, RealQtInputTakesTheSamePaths) {
   Start(3);
   QTest::mouseClick(disp().Picture1Box.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
@@ -415,6 +443,24 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_FALSE(help().loaded());
   disp().BUTTHELP.userClick();
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+// Every line of the help is one line of its label, the longest first line included: a
+// document name of 40 characters after "Nome file: ".
+TEST_F(SperlinwTest, EachHelpLineShowsWholeOnOneLine) {
+  Start(1, "Contratto di assistenza tecnica n. 12345");  // 40 characters
+  ASSERT_EQ(disp().NomeFile.size(), 40u);
+  disp().keyStroke(forms::vk::F1);
+  for (forms::Label* line : {&help().lblhelp1, &help().lblhelp2, &help().lblhelp3, &help().lblhelp4,
+                             &help().lblhelp5}) {
+    auto* label = static_cast<QLabel*>(line->widget());
+    const QFontMetrics metrics(label->font(), label);
+    EXPECT_FALSE(label->wordWrap()) << line->name();
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << line->name();
+    EXPECT_LE(metrics.height(), label->contentsRect().height()) << line->name();
+    EXPECT_LT(label->heightForWidth(label->width()), 2 * metrics.lineSpacing()) << line->name();
+  }
+  EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Contratto di assistenza tecnica n. 12345");
 }
 
 }  // namespace

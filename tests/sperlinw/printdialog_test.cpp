@@ -105,6 +105,9 @@ TEST_F(PrintDialogTest, PrintsEachCopyAsAJobInRowOrderOnTheRowsPrinter) {
   d.PRTCOPY[0]->SetFocus();
   d.keyStroke(forms::vk::F3);  // F3 with the focus in a copies box starts the run
   EXPECT_EQ(printer.jobs, (std::vector<std::string>{"A:23", "A:23", "D:23"}));
+  // The busy cursor while the run holds the window, and the cursor as it was afterwards.
+  EXPECT_EQ(printer.cursorAtEnd, (std::vector<int>(3, Qt::WaitCursor)));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(boxes.empty());
   EXPECT_FALSE(engine().ModoStampa);
   EXPECT_EQ(engine().PagCorrente, 1);

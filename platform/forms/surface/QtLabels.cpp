@@ -55,14 +55,19 @@ bool QtPictureBox::LoadPicture(const std::string& path) {
   QImage image = reader.read();
   if (image.isNull()) return false;
   picture_ = makePicture(image.convertToFormat(QImage::Format_ARGB32_Premultiplied), twipsPerPixel_);
+  SetAutoSize(autoSize_);
   loadedPath_ = path;
   loadedSize_ = st.st_size;
   loadedMtime_ = mtime;
   return true;
 }
 
-double QtPictureBox::WidthTwips() const { return picture_.widthTwips; }
-
-double QtPictureBox::HeightTwips() const { return picture_.heightTwips; }
+void QtPictureBox::SetAutoSize(bool on) {
+  autoSize_ = on;
+  if (on) {
+    width_ = picture_.widthTwips;
+    height_ = picture_.heightTwips;
+  }
+}
 
 }  // namespace forms

@@ -41,17 +41,20 @@ class QtPictureBox : public engine::PictureBox {
  public:
   explicit QtPictureBox(double twipsPerPixel = 15.0);
 
-  void SetAutoSize(bool on) override { autoSize_ = on; }
+  // On: the box takes the size of each picture it loads (and of the one it holds).
+  void SetAutoSize(bool on) override;
   // Any format Qt's image readers know (PNG, BMP, JPEG, GIF, ...). A file that is
   // unchanged since it was last loaded is not decoded again.
   bool LoadPicture(const std::string& path) override;
   const engine::Picture& CurrentPicture() const override { return picture_; }
-  double WidthTwips() const override;
-  double HeightTwips() const override;
+  // The box's size: its picture's with automatic sizing, else the size it had (0 at first).
+  double WidthTwips() const override { return width_; }
+  double HeightTwips() const override { return height_; }
 
  private:
   double twipsPerPixel_;
   bool autoSize_ = false;
+  double width_ = 0, height_ = 0;
   engine::Picture picture_;
   std::string loadedPath_;
   long long loadedSize_ = -1, loadedMtime_ = -1;

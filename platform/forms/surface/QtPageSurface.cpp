@@ -19,11 +19,6 @@ const QImage& QtPageSurface::image() const {
   return image_;
 }
 
-void QtPageSurface::setTwipsPerPixel(double twips) {
-  twipsPerPixel_ = twips;
-  resizeImage();
-}
-
 void QtPageSurface::SetHeightTwips(double height) {
   heightTwips_ = height;
   resizeImage();

@@ -24,13 +24,12 @@ class QtPageSurface : public QtTargetState<engine::PageSurface> {
   // The page as drawn so far; white where nothing is drawn.
   const QImage& image() const;
   double twipsPerPixel() const { return twipsPerPixel_; }
-  void setTwipsPerPixel(double twips);
   // Called when the surface changes its pixel size (the window resizes its view).
   void setOnResized(std::function<void(QSize)> callback) { onResized_ = std::move(callback); }
-  bool autoRedraw() const { return autoRedraw_; }
 
   // engine::PageSurface
-  void SetAutoRedraw(bool on) override { autoRedraw_ = on; }
+  // The drawing is always kept (in the image), so the persistent drawing asked for is there.
+  void SetAutoRedraw(bool) override {}
   void SetHeightTwips(double height) override;
   void SetWidthTwips(double width) override;
   double HeightTwips() const override { return heightTwips_; }
@@ -53,7 +52,6 @@ class QtPageSurface : public QtTargetState<engine::PageSurface> {
   double twipsPerPixel_;
   double widthTwips_ = 0, heightTwips_ = 0;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 1, scaleHeight_ = 1;
-  bool autoRedraw_ = false;
   QImage image_;
   mutable std::unique_ptr<QPainter> painter_;
   std::function<void(QSize)> onResized_;

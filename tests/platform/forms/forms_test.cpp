@@ -9,11 +9,15 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -326,6 +330,23 @@ TEST_F(FormsTest, MessageBoxesBeepAndEndGoThroughTheirHooks) {
   EXPECT_TRUE(forms::programEnded());
   form.button.userClick();  // nothing of the program runs after its end
   EXPECT_EQ(clicks, 0);
+}
+
+// The texts that Qt draws itself are Italian once its translations are loaded.
+TEST_F(FormsTest, QtsOwnTextsAreItalian) {
+  ASSERT_TRUE(forms::loadQtItalianTranslations());
+  EXPECT_TRUE(forms::loadQtItalianTranslations());  // once is enough
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (QAction* a : menu->actions()) {
+    if (!a->isSeparator()) texts << a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+  }
+  for (const char* italian : {"Annulla", "Taglia", "Copia", "Incolla"}) {
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(italian))) << italian << " in " << texts.join(", ").toStdString();
+  }
+  QMessageBox box(QMessageBox::NoIcon, "t", "x", QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), "Annulla");
 }
 
 TEST_F(FormsTest, TwipsFollowTheScreen) {
