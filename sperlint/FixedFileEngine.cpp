@@ -24,8 +24,10 @@ std::optional<double> FixedFileEngine::FitRatio(double X2, double Y2, double w, 
 void FixedFileEngine::PaintPictureRecord(engine::DrawTarget& target, const engine::Picture& picture, double x1,
                                          double y1, double x2, double y2) {
   // The picture's own size in twips, as Picture2 sized to it measures it.
-  const double w = window().Picture2().WidthTwips();
-  const double h = window().Picture2().HeightTwips();
+  engine::PictureBox& box = window().Picture2();
+  box.SetAutoSize(true);
+  const double w = box.WidthTwips();
+  const double h = box.HeightTwips();
   const std::optional<double> R = FitRatio(x2, y2, w, h);
   if (!R) return;  // no ratio: the record is skipped
   target.PaintPicture(picture, x1, y1, *R * w, *R * h);
