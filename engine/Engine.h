@@ -11,7 +11,7 @@
 // CalcRatio. Everything runs on the user-interface thread, one call at a time.
 //
 // Variants: the fixed-file program derives from Engine and overrides the hooks marked
-// "variant" (input file, zoom divisor, style on Label1, picture drawing).
+// "variant" (input file, zoom divisor, style on Label1, picture size, missing picture).
 //
 // Printer failures: StampaDoc returns false when the printer could not open the job or
 // send a page; PrintError() then names the printer and the cause. The job is dropped,
@@ -89,7 +89,7 @@ class Engine {
   void DrawLine(int i);
   void DrawCircle(int i);
   void DrawBox(int i);
-  virtual void DrawPicture(int i);  // variant
+  void DrawPicture(int i);
   void TrimTesto();  // trailing blanks off Label1's caption
   void TrimFont();   // trailing blanks off Label2's caption
 
@@ -145,6 +145,17 @@ class Engine {
   virtual double ZoomDivisor() const { return 120.0; }
   // variant: the style setters also set bold, italic or underline on Label1.
   virtual bool StyleOnLabel1() const { return true; }
+  // variant: paints the picture of a PICTURE record on the target. x1, y1, x2, y2 are the
+  // record's values, already scaled by ObjScalaStampa on the printer. Here the whole
+  // picture is stretched into the box from (x1, y1) to (x2, y2).
+  virtual void PaintPictureRecord(DrawTarget& target, const Picture& picture, double x1, double y1, double x2,
+                                  double y2);
+  // variant: the picture file of the PICTURE record in slot i could not be loaded (path:
+  // its Linux name). Here the record is skipped without a word.
+  virtual void PictureNotLoaded(int i, const std::string& path) {
+    (void)i;
+    (void)path;
+  }
 
   // The target that the drawing operations use: the printer while ModoStampa is true,
   // else Oggetto (null before the first preview pass: nothing is drawn).

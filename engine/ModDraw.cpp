@@ -93,7 +93,11 @@ void Engine::DrawPicture(int i) {
   name = withoutTrailingBlanks(std::move(name));
   if (name.empty()) return;  // no file named: nothing to load
   PictureBox& box = window_.Picture2();
-  if (!box.LoadPicture(winpath::toLinux(name))) return;
+  const std::string path = winpath::toLinux(name);
+  if (!box.LoadPicture(path)) {
+    PictureNotLoaded(i, path);
+    return;
+  }
   ObjPicture(Field(line, 11, 5), Field(line, 16, 5), Field(line, 21, 5), Field(line, 26, 5), box.CurrentPicture());
 }
 

@@ -170,8 +170,13 @@ bool Engine::ObjPicture(std::string_view x1, std::string_view y1, std::string_vi
     double unusedWidth = 0;
     ObjScalaStampa(c->x1, c->y1, c->x2, c->y2, unusedWidth);
   }
-  t->PaintPicture(picture, c->x1, c->y1, c->x2 - c->x1, c->y2 - c->y1);
+  PaintPictureRecord(*t, picture, c->x1, c->y1, c->x2, c->y2);
   return true;
+}
+
+void Engine::PaintPictureRecord(DrawTarget& target, const Picture& picture, double x1, double y1, double x2,
+                                double y2) {
+  target.PaintPicture(picture, x1, y1, x2 - x1, y2 - y1);
 }
 
 void Engine::ObjEnd() {

@@ -176,12 +176,12 @@ void FormDisp::designValues() {
 
 void FormDisp::Form_Load() {
   engine::Engine& e = E();
-  setKeyPreview(true);
+  setKeyPreview(KeyPreviewAtStart());
   e.ScalaStampa = 1;
-  ComboZoom.setListIndex(indexOf(ComboZoom, "95"));  // its handler: ScalaStampa 0.95
-  SetCmdfile(CommandLineFile(program_.argumentText()));
+  ComboZoom.setListIndex(indexOf(ComboZoom, StartPrintScale()));  // its handler: ScalaStampa
+  TakeCommandLine();
   Scroll.setVisible(true);
-  Combo1.setListIndex(indexOf(Combo1, forms::screenWidthTwips() == 15360 ? "120" : "95"));
+  Combo1.setListIndex(indexOf(Combo1, StartZoom()));
   Form_Resize();
   Picture2Box.SetAutoSize(true);
   e.PagCorrente = 1;
@@ -191,8 +191,14 @@ void FormDisp::Form_Load() {
   e.CalcRatio();
   StampaDoc();
   Show();
-  scrollmouse::HookWheel(*this);
+  InstallWheelHook();
 }
+
+std::string FormDisp::StartZoom() const { return forms::screenWidthTwips() == 15360 ? "120" : "95"; }
+
+void FormDisp::TakeCommandLine() { SetCmdfile(CommandLineFile(program_.argumentText())); }
+
+void FormDisp::InstallWheelHook() { scrollmouse::HookWheel(*this); }
 
 void FormDisp::Form_Unload() {
   scrollmouse::UnhookWheel();
@@ -392,7 +398,11 @@ void FormDisp::DisponiControlli() {
   Frame2.setWidth(W - Vscroll1.width() - 120);
   Frame1.setHeight(Frame2.height() - 350);
   Frame1.setWidth(Frame2.width() - 250);
+  DisponiRiga();
+  Text1.setVisible(false);
+}
 
+void FormDisp::DisponiRiga() {
   forms::Control* row[] = {&BUTTPRNT, &BUTTGRIG, &BUTTPRIMPAGI, &BUTTPAGSX, &BOXPAGNUM, &BOXPAGMAX,
                            &BUTTPAGDX, &BUTTULTIPAGI, &BUTTEXIT, &BUTTHELP, &BUTTAGGI};
   for (forms::Control* c : row) {
@@ -403,7 +413,6 @@ void FormDisp::DisponiControlli() {
   for (int k = 1; k < 11; ++k) row[k]->setLeft(row[k - 1]->left() + row[k - 1]->width());
   BUTTAGGI.setTop(BUTTHELP.top());
   BUTTAGGI.setHeight(BUTTHELP.height());
-  Text1.setVisible(false);
   ComboZoom.setLeft(BUTTAGGI.left() + BUTTAGGI.width());
   Combo1.setLeft(ComboZoom.left() + ComboZoom.width());
 }

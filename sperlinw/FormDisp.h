@@ -114,8 +114,16 @@ class FormDisp : public forms::Window, public engine::PreviewWindow {
   virtual void Vscroll1_Scroll() { SpostaVerticale(); }
 
   virtual void AggiornaPagina();
-  virtual void DisponiControlli();
+  // The layout: scroll bars and frames, then the button row (DisponiRiga).
+  void DisponiControlli();
+  virtual void DisponiRiga();
   virtual void NomeDocumento();
+  // Start-up steps that a variant of the window does its own way.
+  virtual bool KeyPreviewAtStart() const { return true; }
+  virtual std::string StartPrintScale() const { return "95"; }
+  virtual std::string StartZoom() const;  // "120" on a screen 15360 twips wide, else "95"
+  virtual void TakeCommandLine();         // cmdfile from the command line
+  virtual void InstallWheelHook();
   void SpostaOrizzontale();
   void SpostaVerticale();
   // The common tail of every page change: load, page boxes, drawing.

@@ -19,8 +19,10 @@ constexpr int kRowHeight = 375;
 
 }  // namespace
 
-FormPrint::FormPrint(Program& program)
-    : Window("FormPrint"),
+FormPrint::FormPrint(Program& program) : FormPrint(program, "FormPrint") {}
+
+FormPrint::FormPrint(Program& program, const std::string& windowName)
+    : Window(windowName),
       BUTTPRNT(*this, widget(), "BUTTPRNT"),
       BUTAGGI(*this, widget(), "BUTAGGI"),
       BUTTRESE(*this, widget(), "BUTTRESE"),
@@ -194,7 +196,7 @@ bool FormPrint::LeggiCopie() {
     const long value = digits ? std::stol(text) : -1;
     if (value < 0 || value > kMaxCopies) {
       const std::string printer = PRTNAME[r]->text();
-      forms::MsgBox("Numero di copie non valido nella riga " + std::to_string(r + 1) +
+      Segnala("Numero di copie non valido nella riga " + std::to_string(r + 1) +
                     (printer.empty() ? std::string() : " (" + printer + ")") + ": \"" + text +
                     "\". Inserire un numero intero da 0 a " + std::to_string(kMaxCopies) + ".");
       return false;
@@ -207,7 +209,7 @@ bool FormPrint::LeggiCopie() {
 std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box, const std::string& boxName) {
   const std::string text = box.text();
   if (const std::optional<std::int16_t> page = engine::Engine::ToInt16(text)) return page;
-  forms::MsgBox(boxName + ": \"" + text + "\" non è un numero di pagina.");
+  Segnala(boxName + ": \"" + text + "\" non è un numero di pagina.");
   return std::nullopt;
 }
 
@@ -220,9 +222,7 @@ void FormPrint::StampaDocumento() {
   bool any = false;
   for (int c : copies_) any = any || c != 0;
   if (!any) {
-    setEnabled(false);
-    forms::MsgBox("ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa");
-    Show();
+    NessunaCopia();
     annulla();
     return;
   }
@@ -267,13 +267,21 @@ void FormPrint::StampaCopie(int copies) {
   for (int counter = copies; counter != 0; --counter) {
     if (!e.StampaDoc(e.ModoStampa)) {
       // A printer that fails takes no more copies; the next rows are still served.
-      forms::MsgBox("Stampa non riuscita. " + e.PrintError());
+      Segnala("Stampa non riuscita. " + e.PrintError());
       return;
     }
   }
 }
 
 void FormPrint::ErroreIntervallo() { forms::MsgBox("Controllare l'intervallo pagine selezionato"); }
+
+void FormPrint::NessunaCopia() {
+  setEnabled(false);
+  forms::MsgBox("ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa");
+  Show();
+}
+
+void FormPrint::Segnala(const std::string& text) { forms::MsgBox(text); }
 
 void FormPrint::RestituisciAnteprima() {
   Hide();

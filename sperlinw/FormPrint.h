@@ -50,6 +50,8 @@ class FormPrint : public forms::Window {
   std::array<std::unique_ptr<forms::UpDown>, kRows> PRTUPDW;
 
  protected:
+  // A variant of the dialog under its own window name.
+  FormPrint(Program& program, const std::string& windowName);
   void designValues() override;
   void Form_Load() override;
   void Form_Unload() override;
@@ -72,6 +74,11 @@ class FormPrint : public forms::Window {
   virtual void StampaCopie(int copies);
   virtual void AzzeraContatori();
   virtual void ErroreIntervallo();
+  // The report of a run without copies: here the dialog disabled, a message box, the
+  // dialog shown again.
+  virtual void NessunaCopia();
+  // A wrong value in a box or a printer failure, told to the user: here a message box.
+  virtual void Segnala(const std::string& text);
 
   // Reads every copies box into copies_. False, after a message that names the row, when
   // a box holds no whole number from 0 to kMaxCopies.

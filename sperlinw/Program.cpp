@@ -8,7 +8,19 @@
 
 namespace sperlinw {
 
+Program::Forms Program::previewForms() {
+  return {
+      [](Program& p) { return std::make_unique<FormDisp>(p); },
+      [](FormDisp& w, engine::PrinterDevice& d) { return std::make_unique<engine::Engine>(w, d); },
+      [](Program& p) { return std::make_unique<FormPrint>(p); },
+      [](Program& p) { return std::make_unique<FormAiuto>(p); },
+  };
+}
+
 Program::Program(std::string argumentText, engine::PrinterDevice* printer)
+    : Program(std::move(argumentText), printer, previewForms()) {}
+
+Program::Program(std::string argumentText, engine::PrinterDevice* printer, const Forms& parts)
     : argumentText_(std::move(argumentText)) {
   if (printer == nullptr) {
     ownPrinter_ = std::make_unique<printing::PrinterTarget>();
@@ -16,10 +28,10 @@ Program::Program(std::string argumentText, engine::PrinterDevice* printer)
   }
   printer_ = printer;
   forms::setProgramTitle(kProgramTitle);
-  formDisp_ = std::make_unique<FormDisp>(*this);
-  engine_ = std::make_unique<engine::Engine>(*formDisp_, *printer_);
-  formPrint_ = std::make_unique<FormPrint>(*this);
-  formAiuto_ = std::make_unique<FormAiuto>(*this);
+  formDisp_ = parts.formDisp(*this);
+  engine_ = parts.engine(*formDisp_, *printer_);
+  formPrint_ = parts.formPrint(*this);
+  if (parts.formAiuto) formAiuto_ = parts.formAiuto(*this);
 }
 
 Program::~Program() {

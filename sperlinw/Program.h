@@ -1,6 +1,10 @@
 #pragma once
 // The sperlinw program: the engine, its printer and the three windows, made in the order
 // in which they need each other. The windows reach each other through it.
+//
+// A variant of the program (the fixed-file program) derives from it and hands its own
+// window and engine forms to the protected constructor; they are chosen once, here.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +22,7 @@ class Program {
   // printer target the engine prints on; null means the QPrinter target on the current
   // printer.
   explicit Program(std::string argumentText, engine::PrinterDevice* printer = nullptr);
-  ~Program();
+  virtual ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -30,9 +34,24 @@ class Program {
   engine::PrinterDevice& printer() { return *printer_; }
   FormDisp& formDisp() { return *formDisp_; }
   FormPrint& formPrint() { return *formPrint_; }
+  // The help window; only a program made with one has it.
   FormAiuto& formAiuto() { return *formAiuto_; }
+  bool hasFormAiuto() const { return formAiuto_ != nullptr; }
+
+ protected:
+  // The forms of a variant. Each maker gets the program (or the preview window and the
+  // printer); formAiuto may be empty: the program then has no help window.
+  struct Forms {
+    std::function<std::unique_ptr<FormDisp>(Program&)> formDisp;
+    std::function<std::unique_ptr<engine::Engine>(FormDisp&, engine::PrinterDevice&)> engine;
+    std::function<std::unique_ptr<FormPrint>(Program&)> formPrint;
+    std::function<std::unique_ptr<FormAiuto>(Program&)> formAiuto;
+  };
+  Program(std::string argumentText, engine::PrinterDevice* printer, const Forms& parts);
 
  private:
+  static Forms previewForms();  // sperlinw's own
+
   std::string argumentText_;
   std::unique_ptr<engine::PrinterDevice> ownPrinter_;
   engine::PrinterDevice* printer_;

@@ -140,9 +140,9 @@ void TextBox::setAlignment(Align align) {
 
 void TextBox::setLocked(bool on) { edit_->setReadOnly(on); }
 
-void TextBox::setMenuBackground() {
+void TextBox::setMenuBackground(bool on) {
   QPalette p = edit_->palette();
-  p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+  p.setColor(QPalette::Base, QApplication::palette().color(on ? QPalette::Button : QPalette::Base));
   edit_->setPalette(p);
 }
 
@@ -184,6 +184,7 @@ Label::Label(Window& window, QWidget* container, const std::string& name)
   // A caption wider than the label goes on in lines below, from the top left corner.
   label_->setWordWrap(true);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label_->setTextFormat(Qt::PlainText);  // a caption is text as it stands ("<Stampa>" included)
 }
 
 std::string Label::caption() const { return label_->text().toStdString(); }

@@ -103,7 +103,7 @@ class TextBox : public Control {
   void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
   void setLocked(bool on);                // read-only for the user
-  void setMenuBackground();               // background in the system's menu colour
+  void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
   // One typed character reaching the box: onKeyPress sees it by reference; a character
   // set to 0 is dropped, any other goes to the edit box, which edits with it as with the

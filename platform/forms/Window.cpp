@@ -204,6 +204,9 @@ void Window::typeText(const std::string& characters) {
 
 void Window::userClose() {
   if (!loaded_ || programEnded()) return;
+  bool cancel = false;
+  Form_QueryUnload(cancel);
+  if (cancel) return;
   Unload();
 }
 

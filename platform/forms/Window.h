@@ -87,6 +87,8 @@ class Window {
   virtual void designValues() {}
   virtual void Form_Load() {}
   virtual void Form_Unload() {}
+  // The window's close command: cancel set to true keeps the window loaded.
+  virtual void Form_QueryUnload(bool& cancel) { (void)cancel; }
   virtual void Form_Resize() {}
   virtual void Form_KeyDown(int& keyCode, int shift) {
     (void)keyCode;

@@ -22,33 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using pdfreadback::JobPdfs;
 using pdfreadback::Pages;
+using pdfreadback::PaginaLeft;
 using pdfreadback::PdfFolder;
 using pdfreadback::Shell;
-
-// Job number -> complete PDF of this process's jobs in a queue's folder ("quintrel-<pid>-<n>").
-std::map<int, fs::path> JobPdfs(const std::string& queue) {
-  std::map<int, fs::path> found;
-  const std::regex name("quintrel-" + std::to_string(::getpid()) + "-([0-9]+)[^0-9].*\\.pdf");
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(PdfFolder(queue), ec)) {
-    std::smatch m;
-    const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, m, name) && pdfreadback::IsCompletePdf(entry.path())) {
-      found[std::stoi(m[1])] = entry.path();
-    }
-  }
-  return found;
-}
-
-
-// The left edge, in points, of the first word "Pagina" of the PDF.
-double PaginaLeft(const fs::path& pdf) {
-  const std::string html = Shell("pdftotext -bbox '" + pdf.string() + "' -");
-  std::smatch m;
-  if (!std::regex_search(html, m, std::regex("<word xMin=\"([0-9.]+)\"[^>]*>Pagina</word>"))) return -1;
-  return std::stod(m[1]);
-}
 
 class PrintCupsTest : public SperlinwTest {
  protected:

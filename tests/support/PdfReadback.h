@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace pdfreadback {
 
@@ -51,6 +55,27 @@ inline int Pages(const std::filesystem::path& pdf) {
   const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
   const size_t at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// Job number -> complete PDF of this process's jobs in a queue's folder ("quintrel-<pid>-<n>").
+inline std::map<int, std::filesystem::path> JobPdfs(const std::string& queue) {
+  std::map<int, std::filesystem::path> found;
+  const std::regex name("quintrel-" + std::to_string(::getpid()) + "-([0-9]+)[^0-9].*\\.pdf");
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(PdfFolder(queue), ec)) {
+    std::smatch m;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, m, name) && IsCompletePdf(entry.path())) found[std::stoi(m[1])] = entry.path();
+  }
+  return found;
+}
+
+// The left edge, in points, of the first word "Pagina" of the PDF; -1 when there is none.
+inline double PaginaLeft(const std::filesystem::path& pdf) {
+  const std::string html = Shell("pdftotext -bbox '" + pdf.string() + "' -");
+  std::smatch m;
+  if (!std::regex_search(html, m, std::regex("<word xMin=\"([0-9.]+)\"[^>]*>Pagina</word>"))) return -1;
+  return std::stod(m[1]);
 }
 
 }  // namespace pdfreadback

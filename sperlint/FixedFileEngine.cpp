@@ -1,0 +1,48 @@
+#include "FixedFileEngine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "Codepage.h"
+#include "Services.h"
+
+namespace sperlint {
+
+std::optional<double> FixedFileEngine::FitRatio(double X2, double Y2, double w, double h) {
+  if (w <= 0 || h <= 0) return std::nullopt;
+  if (Y2 == 0) {
+    if (X2 != 0) return std::nullopt;
+    return 0.0;
+  }
+  const double byWidth = X2 / w;
+  const double byHeight = Y2 / h;
+  return byHeight < byWidth ? byHeight : byWidth;
+}
+
+void FixedFileEngine::PaintPictureRecord(engine::DrawTarget& target, const engine::Picture& picture, double x1,
+                                         double y1, double x2, double y2) {
+  // The picture's own size in twips, as Picture2 sized to it measures it.
+  engine::PictureBox& box = window().Picture2();
+  box.SetAutoSize(true);
+  const double w = box.WidthTwips();
+  const double h = box.HeightTwips();
+  const std::optional<double> R = FitRatio(x2, y2, w, h);
+  if (!R) return;  // no ratio: the record is skipped
+  target.PaintPicture(picture, x1, y1, *R * w, *R * h);
+}
+
+void FixedFileEngine::PictureNotLoaded(int i, const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return;  // there, but no picture: skipped silently
+  std::string& line = Righe[static_cast<size_t>(i)];
+  forms::MsgBox("Imaggine <" + engine::HostToUtf8(Field(line, 31, 50)) + "> inesistente", "quintrel");
+  // Columns 31 to 80 (or to the end of a shorter line) become blanks; the line keeps its length.
+  if (line.size() > 30) {
+    const size_t n = std::min<size_t>(50, line.size() - 30);
+    line.replace(30, n, n, ' ');
+  }
+}
+
+}  // namespace sperlint

@@ -1,0 +1,75 @@
+#pragma once
+// A sperlint program run headless for tests: sperlinw's test harness (hooks, printer list,
+// recording printer) with drive C: in the test's folder, so that the fixed file
+// "c:\temp\SPERLINT.TXT" is <folder>/temp/SPERLINT.TXT.
+#include <cstdlib>
+#include <optional>
+
+#include "../sperlinw/Fixture.h"
+#include "FORMPRTR.h"
+#include "FixedFileEngine.h"
+#include "FixedFormDisp.h"
+#include "FixedProgram.h"
+#include "MessageWindows.h"
+
+namespace sperlint_test {
+
+// Sets an environment variable for the life of the object, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) ::setenv(name_, old_->c_str(), 1);
+    else ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class SperlintTest : public sperlinw_test::SperlinwTest {
+ protected:
+  void SetUp() override {
+    SperlinwTest::SetUp();
+    driveC.emplace("QUINTREL_DRIVE_C", dir.string());
+    std::filesystem::create_directories(dir / "temp");
+    file = (dir / "temp" / "SPERLINT.TXT").string();
+  }
+  void TearDown() override {
+    SperlinwTest::TearDown();
+    driveC.reset();
+  }
+
+  // Writes the fixed file and starts the program.
+  void Start(int pages, const std::string& title = "Fattura di prova") {
+    std::ofstream(file, std::ios::binary) << sperlinw_test::Document(pages, title);
+    StartProgram();
+  }
+  // Starts the program on the recording printer, or on the QPrinter target of the current
+  // printer (realPrinter).
+  void StartProgram(bool realPrinter = false) {
+    auto p = std::make_unique<sperlint::Program>(realPrinter ? nullptr : &printer);
+    sperlint_ = p.get();
+    program = std::move(p);
+    program->start();
+  }
+
+  sperlint::Program& sp() { return *sperlint_; }
+  sperlint::FormDisp& disp() { return static_cast<sperlint::FormDisp&>(program->formDisp()); }
+  sperlint::FORMPRTR& dialog() { return sp().formPrtr(); }
+  sperlint::MessageWindow& help() { return sp().FORMHELP(); }
+  sperlint::MessageWindow& erro() { return sp().FORMERRO(); }
+  sperlint::MessageWindow& erroPagi() { return sp().FormErroPagi(); }
+  sperlint::MessageWindow& erroValori() { return sp().FormErroValori(); }
+
+  std::optional<ScopedEnv> driveC;
+  sperlint::Program* sperlint_ = nullptr;
+};
+
+}  // namespace sperlint_test

@@ -1,0 +1,255 @@
+// sperlint's printer dialog FORMPRTR and its message windows: the design, the state table
+// of every hand-off (the frame close of a message window included), values kept between
+// openings, and the reports of boxes that hold no number.
+#include "Fixture.h"
+#include "Keys.h"
+
+namespace sperlint_test {
+namespace {
+
+// The shown and enabled states of the dialog, the preview and a message window.
+struct States {
+  bool dialogVisible, dialogEnabled, previewVisible, previewEnabled, messageVisible;
+  bool operator==(const States&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const States& s) {
+  return out << "dialog " << s.dialogVisible << s.dialogEnabled << " preview " << s.previewVisible
+             << s.previewEnabled << " message " << s.messageVisible;
+}
+
+class FormPrtrTest : public SperlintTest {
+ protected:
+  void SetUp() override {
+    SperlintTest::SetUp();
+    printerList = {{"QA", "cups-pdf:/QA"}, {"QB", "cups-pdf:/QB"}};
+  }
+  void Open(int pages = 3) {
+    Start(pages);
+    disp().BUTTPRNT.userClick();
+  }
+  States Now(sperlint::MessageWindow& message) {
+    return {dialog().visible(), dialog().enabled(), disp().visible(), disp().enabled(), message.visible()};
+  }
+};
+
+TEST_F(FormPrtrTest, LoadsWithTheDocumentNameAndTextButtons) {
+  Open(3);
+  EXPECT_TRUE(dialog().loaded());
+  EXPECT_EQ(dialog().caption(), "Quintrel  \\\\ selezione stampanti");
+  EXPECT_EQ(dialog().clientWidth(), 4440);
+  EXPECT_EQ(dialog().LABLTIPODOCU.text(), "Fattura di prova");
+  EXPECT_EQ(dialog().Label7.caption(), "Documento:");
+  EXPECT_EQ(dialog().Label8.caption(), "Intervallo pagine:");
+  EXPECT_EQ(dialog().BOXDALPAG.text(), "1");
+  EXPECT_EQ(dialog().BOXALLPAG.text(), "3");
+  EXPECT_EQ(dialog().PRTNAME[0]->text(), "QA");
+  EXPECT_EQ(dialog().PRTNAME[1]->text(), "QB");
+  EXPECT_FALSE(dialog().PRTCOPY[2]->enabled());
+  EXPECT_FALSE(dialog().keyPreview());
+  const struct {
+    forms::CommandButton& button;
+    const char* caption;
+    double left;
+  } buttons[] = {{dialog().BUTTPRNT, "Stampa", 0},    {dialog().BUTAGGI, "Aggiorna", 885},
+                 {dialog().BUTTRESE, "Reset", 1770},   {dialog().BUTTANNU, "Annulla", 2655},
+                 {dialog().BUTTHELP, "Help", 3540}};
+  for (const auto& b : buttons) {
+    EXPECT_EQ(b.button.caption(), b.caption);
+    EXPECT_EQ(b.button.toolTip(), "");
+    EXPECT_EQ(b.button.left(), b.left);
+    EXPECT_EQ(b.button.top(), 5280);
+  }
+}
+
+TEST_F(FormPrtrTest, NoFileRecordLeavesTheDocumentBoxEmpty) {
+  Start(2, "");
+  disp().BUTTPRNT.userClick();
+  EXPECT_EQ(dialog().LABLTIPODOCU.text(), "");
+}
+
+TEST_F(FormPrtrTest, NoKeyHandlingAndCopiesBoxesTakeAnyTyping) {
+  Open();
+  dialog().PRTCOPY[0]->SetFocus();
+  dialog().PRTCOPY[0]->setText("");
+  dialog().typeText("a1");
+  EXPECT_EQ(dialog().PRTCOPY[0]->text(), "a1");
+  EXPECT_EQ(beeps, 0);
+  dialog().keyStroke(forms::vk::F3);
+  dialog().keyStroke(forms::vk::Escape);
+  EXPECT_TRUE(dialog().visible());
+  EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(FormPrtrTest, StateTableRowByRow) {
+  Open(3);
+  // Print button of the preview: dialog visible and enabled, preview disabled.
+  EXPECT_EQ(Now(erro()), (States{true, true, true, false, false}));
+
+  // "Stampa" with all copies 0: FORMERRO; dialog disabled and hidden; preview back.
+  dialog().BUTTPRNT.userClick();
+  EXPECT_EQ(Now(erro()), (States{false, false, true, true, true}));
+  EXPECT_EQ(erro().caption(), "Quintrel \\\\ selezione stampanti \\\\ errore");
+  EXPECT_EQ(erro().Label1.caption(), "ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa");
+  EXPECT_TRUE(erro().enabled());
+  EXPECT_TRUE(printer.jobs.empty());
+  EXPECT_TRUE(boxes.empty());
+  // Its OK: hidden and disabled; the dialog visible, enabled, with the values it held.
+  dialog().PRTCOPY[1]->setText("0");
+  erro().Command1.userClick();
+  EXPECT_EQ(Now(erro()), (States{true, true, true, true, false}));
+  EXPECT_FALSE(erro().enabled());
+
+  // "Stampa" with a wrong range: FormErroPagi; PagDa and PagA keep what was read.
+  dialog().PRTCOPY[0]->setText("1");
+  dialog().BOXDALPAG.setText("3");
+  dialog().BOXALLPAG.setText("2");
+  dialog().BUTTPRNT.userClick();
+  EXPECT_EQ(Now(erroPagi()), (States{false, false, true, true, true}));
+  EXPECT_EQ(erroPagi().caption(), "Errore intervallo pagine");
+  EXPECT_EQ(erroPagi().Label1.caption(), "Controllare l'intervallo pagine selezionato");
+  EXPECT_EQ(engine().PagDa, 3);
+  EXPECT_EQ(engine().PagA, 2);
+  erroPagi().Command1.userClick();
+  EXPECT_EQ(Now(erroPagi()), (States{true, true, true, true, false}));
+  EXPECT_EQ(dialog().BOXDALPAG.text(), "3");
+  EXPECT_EQ(dialog().PRTCOPY[0]->text(), "1");
+
+  // "Help": the dialog disabled but visible, the preview as it was, FORMHELP shown.
+  disp().BUTTPRNT.userClick();  // the preview is enabled again: open the dialog as the user would
+  dialog().BUTTHELP.userClick();
+  EXPECT_EQ(Now(help()), (States{true, false, true, false, true}));
+  EXPECT_EQ(help().caption(), "Quintrel \\\\ selezione stampanti \\\\ help");
+  EXPECT_EQ(help().Label1.caption(),
+            "Inserire il numero di copie da far stampare a ogni stampante quindi premere il tasto <Stampa> per "
+            "eseguire la stampa");
+  help().Command1.userClick();
+  EXPECT_EQ(Now(help()), (States{true, true, true, false, false}));  // the preview still disabled
+
+  // "Annulla": hidden, not unloaded; the preview shown and enabled.
+  dialog().BUTTANNU.userClick();
+  EXPECT_EQ(Now(help()), (States{false, true, true, true, false}));
+  EXPECT_TRUE(dialog().loaded());
+
+  // "Stampa" with pages printed: hidden; the preview back.
+  disp().BUTTPRNT.userClick();
+  dialog().BOXDALPAG.setText("2");
+  dialog().BOXALLPAG.setText("3");
+  dialog().BUTTPRNT.userClick();
+  EXPECT_EQ(Now(erro()), (States{false, true, true, true, false}));
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QA:23"}));
+  EXPECT_FALSE(engine().ModoStampa);
+}
+
+TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
+  Open(3);
+  dialog().BUTTPRNT.userClick();  // no copies: FORMERRO
+  erro().userClose();
+  EXPECT_EQ(Now(erro()), (States{true, true, true, true, false}));
+  EXPECT_TRUE(erro().loaded());
+
+  dialog().PRTCOPY[0]->setText("1");
+  dialog().BOXDALPAG.setText("0");
+  dialog().BUTTPRNT.userClick();
+  erroPagi().userClose();
+  EXPECT_EQ(Now(erroPagi()), (States{true, true, true, true, false}));
+
+  disp().BUTTPRNT.userClick();
+  dialog().BUTTHELP.userClick();
+  help().userClose();
+  EXPECT_EQ(Now(help()), (States{true, true, true, false, false}));
+}
+
+TEST_F(FormPrtrTest, ClosingTheDialogThroughItsFrameUnloadsItAndHandsBack) {
+  Open(3);
+  dialog().PRTCOPY[0]->setText("4");
+  dialog().userClose();
+  EXPECT_FALSE(dialog().loaded());
+  EXPECT_TRUE(disp().enabled());
+  disp().BUTTPRNT.userClick();  // listed afresh
+  EXPECT_EQ(dialog().PRTCOPY[0]->text(), "0");
+}
+
+TEST_F(FormPrtrTest, WrongRangesAreRefused) {
+  Open(3);
+  dialog().PRTCOPY[0]->setText("1");
+  for (auto range : {std::pair{"2", "1"}, std::pair{"0", "1"}, std::pair{"1", "4"}}) {
+    disp().BUTTPRNT.userClick();
+    dialog().BOXDALPAG.setText(range.first);
+    dialog().BOXALLPAG.setText(range.second);
+    dialog().BUTTPRNT.userClick();
+    EXPECT_TRUE(erroPagi().visible()) << range.first << ".." << range.second;
+    erroPagi().Command1.userClick();
+  }
+  EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST_F(FormPrtrTest, ASecondOpeningShowsWhatTheDialogHeld) {
+  Open(3);
+  dialog().PRTCOPY[1]->setText("2");
+  dialog().BOXDALPAG.setText("1");
+  dialog().BOXALLPAG.setText("1");
+  dialog().BUTTPRNT.userClick();
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QB:1", "QB:1"}));
+  // The host writes a longer document; the preview sees it, the dialog keeps its range.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << sperlinw_test::Document(5, "Altro documento");
+  disp().BUTTAGGI.userClick();
+  EXPECT_EQ(disp().BOXPAGMAX.text(), "5");
+  disp().BUTTPRNT.userClick();
+  EXPECT_EQ(dialog().PRTCOPY[1]->text(), "2");
+  EXPECT_EQ(dialog().BOXALLPAG.text(), "1");
+  EXPECT_EQ(dialog().LABLTIPODOCU.text(), "Fattura di prova");
+}
+
+TEST_F(FormPrtrTest, ABoxThatHoldsNoNumberIsNamedInAMessageWindow) {
+  Open(3);
+  const struct {
+    int row;
+    const char* copies;
+    const char* from;
+    const char* expected;
+  } cases[] = {
+      {1, "x", "1", "riga 2 (QB): \"x\""},
+      {0, "", "1", "riga 1 (QA): \"\""},
+      {0, "1.5", "1", "riga 1 (QA): \"1.5\""},
+      {0, "1", "uno", "Inizio intervallo: \"uno\""},
+  };
+  for (const auto& c : cases) {
+    disp().BUTTPRNT.userClick();
+    dialog().BUTTRESE.userClick();
+    dialog().PRTCOPY[c.row]->setText(c.copies);
+    dialog().BOXDALPAG.setText(c.from);
+    dialog().BUTTPRNT.userClick();
+    EXPECT_EQ(Now(erroValori()), (States{false, false, true, true, true})) << c.copies;
+    EXPECT_NE(erroValori().Label1.caption().find(c.expected), std::string::npos) << erroValori().Label1.caption();
+    erroValori().Command1.userClick();
+    EXPECT_EQ(Now(erroValori()), (States{true, true, true, true, false}));
+    EXPECT_EQ(dialog().PRTCOPY[c.row]->text(), c.copies);
+  }
+  EXPECT_TRUE(printer.jobs.empty());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(ends, 0);
+}
+
+TEST_F(FormPrtrTest, AFailingPrinterIsReportedInTheDialogsStyle) {
+  printer.failingPrinter = "QA";
+  Open(2);
+  dialog().PRTCOPY[0]->setText("1");
+  dialog().PRTCOPY[1]->setText("1");
+  dialog().BUTTPRNT.userClick();
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QB:12"}));
+  EXPECT_TRUE(erroValori().visible());
+  EXPECT_NE(erroValori().Label1.caption().find("Stampa non riuscita"), std::string::npos);
+  EXPECT_TRUE(disp().enabled());
+}
+
+TEST_F(FormPrtrTest, TenPrintersFillNineRows) {
+  printerList.clear();
+  for (int k = 0; k < 10; ++k) printerList.push_back({"P" + std::to_string(k), "cups-pdf:/P"});
+  Open(1);
+  for (int r = 0; r < 9; ++r) EXPECT_EQ(dialog().PRTNAME[r]->text(), "P" + std::to_string(r));
+  EXPECT_EQ(ends, 0);
+}
+
+}  // namespace
+}  // namespace sperlint_test
