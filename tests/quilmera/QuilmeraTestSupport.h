@@ -11,6 +11,7 @@
 
 #include "ContractLoading.h"
 #include "ContractSamples.h"
+#include "Shell.h"
 
 namespace quilmera_test {
 
@@ -64,15 +65,6 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-inline std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
+inline std::string RunCommand(const std::string& command) { return testsupport::Shell(command); }
 
 }  // namespace quilmera_test

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include "Records.h"
+#include "Shell.h"
 
 using quilmod::GridRecord;
 using quilmod::HostBlock;
@@ -133,16 +134,7 @@ TEST_F(UnknownCommand, TableWordsPaddedWithSpacesReturn) {
 // The command entry called by name from a cobc-compiled program.
 class CobolCaller : public ::testing::Test {
  protected:
-  static std::string run(const std::string& cmd, int& status) {
-    std::string out;
-    if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
-      char buf[4096];
-      std::size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-      status = ::pclose(p);
-    }
-    return out;
-  }
+  static std::string run(const std::string& cmd, int& status) { return testsupport::Shell(cmd, &status); }
   void SetUp() override {
     int status = 0;
     if (run("command -v cobc", status).empty()) GTEST_SKIP() << "cobc is not installed";

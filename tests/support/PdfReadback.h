@@ -13,18 +13,12 @@
 
 #include <unistd.h>
 
+#include "Shell.h"
+
 namespace pdfreadback {
 
 // Standard output of a shell command (the commands here are pdfinfo and pdftotext).
-inline std::string Shell(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
+using testsupport::Shell;
 
 // The n-th (1-based) test queue of the private cupsd that scripts/cups started for this run,
 // "" when none runs (QUINTREL_CUPS_QUEUES unset): tests that print then skip.
