@@ -129,6 +129,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   const bool internal = type == kInternalBtree || type == kInternalRecno;
   if (!leaf && !internal) return false;
   if (leaf ? level != 1 : level < 2) return false;
+  if (internal && entries == 0) return false;   // libdb's search would go round it for ever
   const std::size_t table = kHeader + 2 * static_cast<std::size_t>(entries);
   if (table > highFree || highFree > pageSize) return false;
   if (type == kLeafBtree && entries % 2 != 0) return false;   // key and data in pairs
@@ -141,7 +142,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   }
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
-    if (offset < table) return false;
+    if (offset < table || offset < highFree) return false;   // items lie above the free space
     const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
                          : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
     if (!ok) return false;

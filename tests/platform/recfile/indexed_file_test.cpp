@@ -310,6 +310,7 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
       {"odd item count on a leaf", lastLeaf + 20, "\x03"},
       {"unknown page type", lastLeaf + 25, "\x0D"},
       {"child pointer to the page itself", pageSize + rootItem + 4, std::string("\x01\x00\x00\x00", 4), "30"},
+      {"internal page without items", pageSize + 20, std::string("\x00\x00", 2), "30"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
