@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Shell.h"
 #include "TempFolder.h"
 #include "recfile/IndexedFile.h"
 
@@ -106,16 +107,7 @@ std::string ourRead(const std::string& name) {
   return out + "CLOSE " + f.close().text() + "\n";
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (std::FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
+std::string run(const std::string& command) { return testsupport::Shell(command); }
 
 // A COBOL program that writes `count` records and holds the file open, with changes not
 // written out yet, until release() sends it a line.
