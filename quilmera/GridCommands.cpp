@@ -85,7 +85,10 @@ void GetSelection(GridRecord&) {
   ModuleStorage& s = Storage();
   s.OleSup->setdispatchtype(0);
   s.TargetCell = s.GridCellSet.getitem(1, 1);
-  s.GridWindow = s.TargetCell.getparent();
+  // A grid without cell (1, 1) keeps its own window, the one the cell would have: the
+  // grid's events go on finding their GridRecord.
+  const objrt::Window parent = s.TargetCell.getparent();
+  s.GridWindow = parent.isNull() ? s.GridControl.getoledocument().getactiveview() : parent;
   s.GridTooltip = s.TooltipCls->new_(s.GridWindow);
 }
 

@@ -408,3 +408,27 @@ TEST_F(HostTest, TheGridIsDrawnInsideTheHostWindow) {
   const QImage shot = main.grab().toImage();
   EXPECT_EQ(shot.pixelColor(inMain), QColor(0, 0xAA, 0));
 }
+
+TEST_F(HostTest, GetSelOnAGridWithoutCellOneOneKeepsTheGridsEventsGoing) {
+  struct Case {
+    const char* what;
+    const char* className;
+    int rows;
+  };
+  const Case cases[] = {{"an empty grid", kGridClass, 0},
+                        {"a grid of one row", kGridClass, 1},
+                        {"a grid without columns", "objrt.grid", 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    HostGridRecord record;
+    GridCreateRecord c = creation(plain, 5, record, k.className);
+    module.create(&c);
+    ASSERT_NE(control(c), nullptr);
+    fillRows(control(c), k.rows);
+    command(record, "GET SEL");
+    events.clear();
+    QTest::keyClick(control(c), Qt::Key_F1);
+    EXPECT_EQ(events.codes(), std::vector<int>{50112});
+    delete control(c);
+  }
+}
