@@ -432,3 +432,54 @@ TEST_F(HostTest, GetSelOnAGridWithoutCellOneOneKeepsTheGridsEventsGoing) {
     delete control(c);
   }
 }
+
+TEST_F(HostTest, DestroyingAnOlderGridLeavesTheLastGridWorking) {
+  for (const bool sameWindow : {false, true}) {
+    SCOPED_TRACE(sameWindow ? "older grid in the same window" : "older grid in another window");
+    HostGridRecord first, second;
+    GridCreateRecord a = creation(sameWindow ? child : plain, 1, first);
+    GridCreateRecord b = creation(child, 2, second);
+    module.create(&a);
+    module.create(&b);
+    fillRows(control(b), 3, "B");
+    delete control(a);
+    events.clear();
+    click(control(b), cellCentre(control(b), 2, 0));
+    EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));
+    EXPECT_EQ(second.chosen(), "B2       ");
+    delete control(b);
+  }
+}
+
+namespace {
+
+// The module's callback entry `name`.
+std::int32_t callEntry(const Module& module, const char* name, const std::int32_t* eventObject) {
+  const auto entry = module.entry<std::int32_t (*)(const std::int32_t*)>(name);
+  return entry == nullptr ? -1 : entry(eventObject);
+}
+
+}  // namespace
+
+TEST_F(HostTest, ACallbackWithAnEventObjectThatNamesNothingDoesNothing) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 2);
+  const std::int32_t unknown = 12345;
+  const auto window = static_cast<std::int32_t>(objrt_register_window(plain));  // a handle, but no event object
+  for (const char* entry : {"quilmeraOnLfClick", "quilmeraOnLfDblClick", "quilmeraOnRowSel", "quilmeraOnKeyPress",
+                            "quilmeraOnKeyDown", "quilmeraOnRtClick", "quilmeraOnMouseMove", "quilmeraOnRowUnSel",
+                            "quilmeraOnDestroyed"}) {
+    for (const std::int32_t* eventObject : {static_cast<const std::int32_t*>(nullptr), &unknown, &window}) {
+      SCOPED_TRACE(std::string(entry) + (eventObject == nullptr ? " with no handle" : " with a handle of nothing"));
+      record.setCommand("X");
+      events.clear();
+      EXPECT_EQ(callEntry(module, entry, eventObject), 0);
+      EXPECT_EQ(events.codes(), std::vector<int>{});
+      EXPECT_EQ(record.chosen(), "         ");
+      EXPECT_EQ(record.command(), "X" + std::string(19, ' '));
+    }
+  }
+  // The grid's events still reach the host.
+  QTest::keyClick(grid, Qt::Key_F1);
+  EXPECT_EQ(events.codes(), std::vector<int>{50112});
+}
