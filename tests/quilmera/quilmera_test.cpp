@@ -2,6 +2,8 @@
 // rectangle exchange and the events raised by real mouse and keyboard input.
 #include <QHeaderView>
 
+#include <functional>
+
 #include "QuilmeraHost.h"
 
 using namespace quilmeratest;
@@ -482,4 +484,30 @@ TEST_F(HostTest, ACallbackWithAnEventObjectThatNamesNothingDoesNothing) {
   // The grid's events still reach the host.
   QTest::keyClick(grid, Qt::Key_F1);
   EXPECT_EQ(events.codes(), std::vector<int>{50112});
+}
+
+TEST_F(HostTest, ACreationThatMakesNoGridLeavesTheWorkingGridAsItWas) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 9, record, 3);
+  const std::function<void(GridCreateRecord&)> spoilers[] = {
+      [](GridCreateRecord& f) { f.ParentWindow.set(99); },
+      [](GridCreateRecord& f) { std::memcpy(f.ControlClass, "Other.Grid", 10); },
+  };
+  for (const auto& spoil : spoilers) {
+    HostGridRecord other;
+    GridCreateRecord failed = creation(child, 77, other);
+    spoil(failed);
+    testing::internal::CaptureStderr();
+    module.create(&failed);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(failed.ControlRef.get(), 0);
+    events.clear();
+    click(grid, cellCentre(grid, 1, 0));
+    EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));
+    for (const Posted& p : events.posted) EXPECT_EQ(p.tag, 9);
+    EXPECT_EQ(record.chosen(), "C1       ");
+    grid->clearSelection();
+  }
+  command(record, "TABE CLEAR");
+  EXPECT_EQ(grid->table().rows(), 0);
 }
