@@ -160,13 +160,11 @@ void InsertRowAfter(GridRecord&) {
   RowValues v = ValuesAtTheCall();
   BuildRowArray();
   v.CurrentRow += 1;
-  if (v.CurrentRow == v.RowCount) {
-    s.GridRowSet.append(s.RowArray);
-  } else {
-    s.GridRowSet.add(v.CurrentRow, s.RowArray);
-  }
+  // The row where the new row went: on an empty grid that is row 0, not CurrentRow.
+  const std::int32_t inserted =
+      v.CurrentRow == v.RowCount ? s.GridRowSet.append(s.RowArray) : s.GridRowSet.add(v.CurrentRow, s.RowArray);
   v.RowCount += 1;
-  SelectRow(v.CurrentRow);
+  SelectRow(inserted);
 }
 
 }  // namespace quilmod

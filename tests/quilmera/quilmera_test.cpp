@@ -511,3 +511,11 @@ TEST_F(HostTest, ACreationThatMakesNoGridLeavesTheWorkingGridAsItWas) {
   command(record, "TABE CLEAR");
   EXPECT_EQ(grid->table().rows(), 0);
 }
+
+TEST_F(HostTest, InsertAfterOnAnEmptyGridSelectsTheNewRow) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 0);
+  command(record, "INSERT AFTER");
+  ASSERT_EQ(grid->table().rows(), 1);
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+}
