@@ -63,8 +63,9 @@ class Window {
   // children, so bit 25 (clip children) changes nothing visible.
   void removebasicapiflags(std::int32_t styleBits);
   // The window's client pane: a plain child widget inside `child`'s client area (an MDI
-  // child's content, or the window itself) that fills it, with a border until
-  // "noborder". A window has at most one pane: a second call answers the same pane.
+  // child's content widget, made empty for a child without one, or the window itself)
+  // that fills it until placed, with a border until "noborder". A window has at most
+  // one pane: a second call answers the same pane.
   Pane defineclientpane(const Window& child);
   // Records how embedded controls are shown: 0 normal, any other value is kept and
   // changes nothing else.

@@ -92,18 +92,15 @@ void Window::removebasicapiflags(std::int32_t styleBits) {
 Pane Window::defineclientpane(const Window& child) {
   QWidget* owner = child.widget();
   if (owner == nullptr) return Pane();
-  // An MDI child's client area is its content widget; one without content gets the pane
-  // as its content.
+  // An MDI child's client area is its content widget; one without content gets an empty
+  // one. The pane lies inside the content: the child's layout moves and stretches its
+  // content, never the pane placed in it.
   QWidget* area = owner;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(owner)) {
     if (sub->widget() == nullptr) {
-      auto* frame = new PaneFrame(sub);
-      frame->stopFilling();
-      sub->setWidget(frame);
-      frame->show();
-      return Pane(frame);
+      sub->setWidget(new QWidget);
+      sub->widget()->show();
     }
-    if (sub->widget()->objectName() == kPaneName) return Pane(static_cast<QFrame*>(sub->widget()));
     area = sub->widget();
   }
   if (auto* existing = area->findChild<QFrame*>(kPaneName, Qt::FindDirectChildrenOnly)) return Pane(existing);

@@ -56,7 +56,7 @@ TEST_F(HostTest, MdiChildHoldsTheGridInABorderlessClientPane) {
   auto* pane = qobject_cast<QFrame*>(grid->parentWidget());
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->frameShape(), QFrame::NoFrame);
-  EXPECT_EQ(child->widget(), pane);
+  EXPECT_EQ(pane->parentWidget(), child->widget());  // inside the child's content, never the content itself
   EXPECT_EQ(objrt::Window(pane).classname().getvaluewithsize(8).substr(0, 4), "pane");
   EXPECT_EQ(grid->geometry(), QRect(0, 0, 300, 200));  // at 0, 0 inside the pane
   EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
@@ -518,4 +518,26 @@ TEST_F(HostTest, InsertAfterOnAnEmptyGridSelectsTheNewRow) {
   command(record, "INSERT AFTER");
   ASSERT_EQ(grid->table().rows(), 1);
   EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+}
+
+TEST_F(HostTest, ThePaneStaysAtTheRecordsRectangleInEveryMdiChild) {
+  auto* withContent = new QMdiSubWindow;
+  withContent->setWidget(new QWidget);
+  mdi->addSubWindow(withContent);
+  withContent->resize(500, 400);
+  withContent->show();
+  for (QMdiSubWindow* window : {child, withContent}) {
+    SCOPED_TRACE(window == child ? "MDI child without content" : "MDI child with content");
+    HostGridRecord record;
+    GridCreateRecord c = creation(window, 1, record);
+    module.create(&c);
+    QWidget* pane = control(c)->parentWidget();
+    QTest::qWait(20);
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
+    window->resize(700, 520);
+    QTest::qWait(20);
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(control(c)->geometry(), QRect(0, 0, 300, 200));
+    delete control(c);
+  }
 }

@@ -392,7 +392,8 @@ TEST(Windows, ClassNamesAncestorsAndPanes) {
   Window child(sub);
   Pane pane = child.defineclientpane(child);
   ASSERT_FALSE(pane.isNull());
-  EXPECT_EQ(sub->widget(), pane.widget());
+  ASSERT_NE(sub->widget(), nullptr);  // an empty content widget, the pane inside it
+  EXPECT_EQ(pane.widget()->parentWidget(), sub->widget());
   EXPECT_EQ(child.defineclientpane(child).widget(), pane.widget());  // one pane per window
   std::int32_t x = 7, y = 9;
   pane.scalexyup(x, y);
