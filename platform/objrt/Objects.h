@@ -83,8 +83,9 @@ class Pane : public Window {
   Pane() = default;
   explicit Pane(QFrame* frame);
   void noborder();
-  // Converts a position or size from logical to device pixels in place (by the screen's
-  // device pixel ratio; 1 on most screens and on the test platform).
+  // Converts a position or size of the host's to the pane's units in place. Both are
+  // Qt's device-independent pixels, whatever the screen's device pixel ratio: the values
+  // stay as they are.
   void scalexyup(std::int32_t& x, std::int32_t& y) const;
   // Places the pane at x, y with width w and height h (pixels, in its parent).
   void setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);

@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QWindow>
 
-#include <cmath>
 #include <cstdio>
 
 #include "objrt/Classes.h"
@@ -123,13 +122,8 @@ void Pane::noborder() {
   if (auto* f = qobject_cast<QFrame*>(widget_.data())) f->setFrameShape(QFrame::NoFrame);
 }
 
-void Pane::scalexyup(std::int32_t& x, std::int32_t& y) const {
-  QWidget* w = widget_.data();
-  if (w == nullptr) return;
-  const qreal ratio = w->devicePixelRatioF();
-  x = static_cast<std::int32_t>(std::lround(x * ratio));
-  y = static_cast<std::int32_t>(std::lround(y * ratio));
-}
+// Qt scales device-independent pixels to the screen itself: scaling here would scale twice.
+void Pane::scalexyup(std::int32_t&, std::int32_t&) const {}
 
 void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   if (auto* p = dynamic_cast<PaneFrame*>(widget_.data())) p->stopFilling();

@@ -541,3 +541,18 @@ TEST_F(HostTest, ThePaneStaysAtTheRecordsRectangleInEveryMdiChild) {
     delete control(c);
   }
 }
+
+// Run again with QT_SCALE_FACTOR=2 (device pixel ratio 2) as its own test.
+TEST_F(HostTest, BothPathsPlaceTheRecordsRectangleAtAnyPixelRatio) {
+  const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+  ASSERT_EQ(main.devicePixelRatioF(), ratio);
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&a);
+  module.create(&b);
+  QTest::qWait(20);
+  EXPECT_EQ(control(a)->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(control(b)->parentWidget()->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(control(b)->geometry(), QRect(0, 0, 300, 200));
+}
