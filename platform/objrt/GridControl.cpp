@@ -134,6 +134,8 @@ std::vector<std::int32_t> GridControl::cellParameters(const QMouseEvent* e, int 
 void GridControl::mousePressEvent(QMouseEvent* e) {
   InputScope input(userInput_);
   pressed_ = true;
+  // A right press is a right click only: it neither selects nor moves the current row.
+  if (e->button() == Qt::RightButton) return;
   QTableView::mousePressEvent(e);
 }
 

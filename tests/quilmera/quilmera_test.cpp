@@ -556,3 +556,14 @@ TEST_F(HostTest, BothPathsPlaceTheRecordsRectangleAtAnyPixelRatio) {
   EXPECT_EQ(control(b)->parentWidget()->geometry(), QRect(10, 20, 300, 200));
   EXPECT_EQ(control(b)->geometry(), QRect(0, 0, 300, 200));
 }
+
+TEST_F(HostTest, ARightClickNeitherSelectsNorPosts) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 3);
+  click(grid, cellCentre(grid, 0, 0));
+  events.clear();
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 2, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+  EXPECT_EQ(record.chosen(), "C0       ");
+}

@@ -444,11 +444,10 @@ TEST_F(GridTest, RealInputRaisesTheNumberedEvents) {
   ASSERT_EQ(of(event::RightClick).size(), 1u);
   EXPECT_EQ(of(event::RightClick)[0].parameters[1], 0);
   EXPECT_TRUE(of(event::Click).empty());
-  // The right button selects too: row 2 goes, row 0 comes.
-  ASSERT_EQ(of(event::RowUnselect).size(), 1u);
-  EXPECT_EQ(of(event::RowUnselect)[0].parameters[0], 2);
-  ASSERT_EQ(of(event::RowSelect).size(), 1u);
-  EXPECT_EQ(of(event::RowSelect)[0].parameters[0], 0);
+  // The right button does not select: row 2 stays, no row event.
+  EXPECT_TRUE(of(event::RowUnselect).empty());
+  EXPECT_TRUE(of(event::RowSelect).empty());
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{2});
 
   raised.clear();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 3));
