@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -64,6 +65,14 @@ extern "C" std::int32_t objrtTestMouseMove(const std::int32_t* e) { return recor
 extern "C" std::int32_t objrtTestRowSelect(const std::int32_t* e) { return record(event::RowSelect, e), 0; }
 extern "C" std::int32_t objrtTestRowUnselect(const std::int32_t* e) { return record(event::RowUnselect, e), 0; }
 extern "C" std::int32_t objrtTestDestroyed(const std::int32_t* e) { return record(event::Destroyed, e), 0; }
+
+// What objrtTestAct does after recording its event (the event number is kept as 0).
+std::function<void(const EventObject&)> action;
+extern "C" std::int32_t objrtTestAct(const std::int32_t* e) {
+  record(0, e);
+  if (action) action(EventObject::fromHandle(static_cast<Handle>(*e)));
+  return 0;
+}
 
 namespace {
 
@@ -513,4 +522,100 @@ TEST(UserEvents, PostedToTheWindowOfTheHandle) {
   calls->postp2event(1, 98765, 1);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(receiver.got, (std::vector<std::pair<std::int32_t, std::uint16_t>>{{-7, 51026}}));
+}
+
+// An entry bound to any event may destroy the grid, or the window holding it; the
+// handler that raised the event then touches neither.
+TEST_F(GridTest, AnEntryMayDestroyTheGridOrItsWindowDuringAnyEvent) {
+  struct Case {
+    const char* what;
+    std::int32_t event;
+    std::function<void(GridControl*)> input;
+  };
+  // Only the event that raises the entry goes to the grid: nothing is sent to it after.
+  const auto click = [](Qt::MouseButton b) {
+    return [b](GridControl* g) { QTest::mouseClick(g->viewport(), b, {}, cell(g, 1, 0)); };
+  };
+  const auto press = [](GridControl* g) { QTest::mousePress(g->viewport(), Qt::LeftButton, {}, cell(g, 2, 0)); };
+  const auto key = [](Qt::Key k) { return [k](GridControl* g) { QTest::keyPress(g, k); }; };
+  const Case cases[] = {
+      {"mouse move", event::MouseMove, [](GridControl* g) { QTest::mouseMove(g->viewport(), cell(g, 1, 1)); }},
+      {"click", event::Click, click(Qt::LeftButton)},
+      {"click on a heading", event::Click,
+       [](GridControl* g) { QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5)); }},
+      {"right click", event::RightClick, click(Qt::RightButton)},
+      {"double click", event::DoubleClick,
+       [](GridControl* g) {
+         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell(g, 1, 0));
+         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell(g, 1, 0));
+       }},
+      {"key down", event::KeyDown, key(Qt::Key_F5)},
+      {"key press", event::KeyPress, key(Qt::Key_Q)},
+      {"row selected by a press", event::RowSelect, press},
+      {"row selected by a key", event::RowSelect, key(Qt::Key_Down)},
+      {"row unselected", event::RowUnselect, press},
+  };
+  for (const bool window : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (window ? ", the window destroyed" : ", the grid destroyed"));
+      QPointer<QWidget> host = new QWidget(&this->window);
+      host->setGeometry(0, 0, 600, 400);
+      host->show();
+      auto* grid = new GridControl(host.data(), twoColumns());
+      grid->setGeometry(0, 0, 500, 300);
+      grid->show();
+      for (const char* c : {"A", "B", "C"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+      grid->selectRows(0, 0, true);
+      QPointer<QWidget> gone = window ? host.data() : static_cast<QWidget*>(grid);
+      action = [gone](const EventObject&) { delete gone.data(); };
+      ControlSite(grid).seteventtoentry(k.event, field("objrtTestAct", 256));
+      QPointer<GridControl> watched(grid);
+      k.input(grid);
+      EXPECT_TRUE(watched.isNull());
+      delete host.data();
+    }
+  }
+  action = nullptr;
+}
+
+// Selections made by messages raise no row event, even from an entry called out from
+// the user's input.
+TEST_F(GridTest, SelectionsByMessagesInsideAnEntryRaiseNoRowEvent) {
+  struct Case {
+    const char* what;
+    std::int32_t event;
+    std::function<void(const EventObject&)> messages;
+  };
+  const Case cases[] = {
+      {"the first row selected from a click", event::Click,
+       [](const EventObject& e) { e.getobject().getdomainobject().getrowset().selectrange(0, 0, 1); }},
+      {"every row copied from a row selection", event::RowSelect,
+       [](const EventObject& e) {
+         RowSet rows = e.getobject().getdomainobject().getrowset();
+         rows.setselecttype(SelectRows);
+         rows.selectrange(0, rows.rowCount() - 1, 1);
+         e.getobject().getdomainobject().copy();
+         rows.setselecttype(SelectOneRow);
+         rows.selectrange(1, 1, 1);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GridControl* grid = makeGrid();
+    bindAll(grid);
+    for (const char* c : {"A", "B", "C", "D"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+    action = k.messages;
+    ControlSite(grid).seteventtoentry(k.event, field("objrtTestAct", 256));
+    raised.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(grid, 2, 0));
+    EXPECT_EQ(of(0).size(), 1u);  // the entry, once
+    EXPECT_TRUE(of(event::RowUnselect).empty());
+    const auto selected = of(event::RowSelect);
+    if (k.event != event::RowSelect) {
+      ASSERT_EQ(selected.size(), 1u);
+      EXPECT_EQ(selected[0].parameters[0], 2);
+    }
+    delete grid;
+  }
+  action = nullptr;
 }
