@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "objrt/Classes.h"
@@ -145,8 +146,13 @@ void ControlSite::show() {
   if (grid_) grid_->show();
 }
 
+QRect WidgetRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  const auto clamp = [](std::int32_t v, std::int32_t low) { return std::clamp(v, low, QWIDGETSIZE_MAX); };
+  return QRect(clamp(x, -QWIDGETSIZE_MAX), clamp(y, -QWIDGETSIZE_MAX), clamp(w, 0), clamp(h, 0));
+}
+
 void ControlSite::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  if (grid_) grid_->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  if (grid_) grid_->setGeometry(WidgetRectangle(x, y, w, h));
 }
 
 void ControlSite::getrectangle(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h) const {

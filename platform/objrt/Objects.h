@@ -20,6 +20,7 @@
 #include "objrt/Handles.h"
 
 class QFrame;
+class QRect;
 class QWidget;
 
 namespace objrt {
@@ -38,6 +39,10 @@ class TextObject {
 };
 
 class Pane;
+
+// The rectangle x, y, w, h as a widget can have it: positions and sizes clamped to the
+// largest a widget takes (a negative size to 0), so that no sum of them overflows.
+QRect WidgetRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
 // A window of the host (a QWidget of this process).
 class Window {

@@ -127,7 +127,7 @@ void Pane::scalexyup(std::int32_t&, std::int32_t&) const {}
 
 void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   if (auto* p = dynamic_cast<PaneFrame*>(widget_.data())) p->stopFilling();
-  if (widget_) widget_->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  if (widget_) widget_->setGeometry(WidgetRectangle(x, y, w, h));
 }
 
 void Pane::makeoleview(const Window& container, std::nullptr_t) {

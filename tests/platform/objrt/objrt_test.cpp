@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <climits>
 #include <functional>
 
 #include "objrt/Classes.h"
@@ -618,4 +619,29 @@ TEST_F(GridTest, SelectionsByMessagesInsideAnEntryRaiseNoRowEvent) {
     delete grid;
   }
   action = nullptr;
+}
+
+// Rectangles whose sums pass the largest integer are clamped to what a widget can have.
+TEST_F(GridTest, RectanglesBeyondTheIntegerRangeAreClamped) {
+  GridControl* grid = makeGrid();
+  Pane pane = Window(&window).defineclientpane(Window(&window));
+  struct Case {
+    std::int32_t x, y, w, h;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, QRect(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+      {10, 20, INT_MAX - 5, 100, QRect(10, 20, QWIDGETSIZE_MAX, 100)},
+      {INT_MIN, -5, -7, 30, QRect(-QWIDGETSIZE_MAX, -5, 0, 30)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.x << "," << k.y << " " << k.w << "x" << k.h);
+    ControlSite(grid).setrectangle(k.x, k.y, k.w, k.h);
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    ControlSite(grid).getrectangle(x, y, w, h);
+    EXPECT_EQ(QRect(x, y, w, h), k.expected);
+    pane.setrectangle(k.x, k.y, k.w, k.h);
+    EXPECT_EQ(pane.widget()->geometry(), k.expected);
+  }
+  delete pane.widget();
 }
