@@ -15,7 +15,9 @@ namespace {
 
 std::vector<std::string> textsOf(const SafeArray& values, int columns) {
   std::vector<std::string> texts(static_cast<std::size_t>(std::max(columns, 0)));
-  for (int c = 0; c < columns; ++c) {
+  // Only indices of elements the array has: their sum with the lower bound fits.
+  const int present = std::min(columns, values.size());
+  for (int c = 0; c < present; ++c) {
     if (auto v = values.element(values.lowerBound() + c)) texts[c] = std::move(*v);
   }
   return texts;

@@ -129,7 +129,7 @@ class Stream {
 };
 
 // The bound of one dimension of a safe array: the number of elements and the index of
-// the first.
+// the first. The class makes no array whose last index does not fit in 32 bits.
 struct SafeArrayBound {
   std::int32_t elements = 0;
   std::int32_t lowerBound = 0;
@@ -140,7 +140,9 @@ struct SafeArrayBound {
 class SafeArray {
  public:
   SafeArray() = default;
+  // A null array when the index of the last element would not fit in 32 bits.
   SafeArray(std::int32_t elements, std::int32_t lowerBound);
+  static bool boundsFit(std::int32_t elements, std::int32_t lowerBound);
   bool isNull() const { return !values_; }
   // Puts the first `length` characters of `text` at `index` as a string value; an index
   // outside the bounds, or a negative length, changes nothing.

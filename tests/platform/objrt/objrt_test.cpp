@@ -233,6 +233,12 @@ TEST(Values, SafeArraysCharArraysAndDictionaries) {
   EXPECT_FALSE(a.element(0));
   EXPECT_TRUE(arrays->new_(8, 1, SafeArrayBound{3, 0}).isNull());
   EXPECT_TRUE(arrays->new_(12, 2, SafeArrayBound{3, 0}).isNull());
+  // The last index must fit in 32 bits.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(arrays->new_(12, 1, SafeArrayBound{37, INT32_MAX - 35}).isNull());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("from index 2147483612"), std::string::npos);
+  EXPECT_TRUE(SafeArray(2, INT32_MAX).isNull());
+  EXPECT_EQ(arrays->new_(12, 1, SafeArrayBound{36, INT32_MAX - 35}).size(), 36);
 
   CharArrayClass* chars = findClass<CharArrayClass>("chararry");
   EXPECT_EQ(chars->frombuffer(3, "abcdef").text(), "abc");
@@ -644,4 +650,18 @@ TEST_F(GridTest, RectanglesBeyondTheIntegerRangeAreClamped) {
     EXPECT_EQ(pane.widget()->geometry(), k.expected);
   }
   delete pane.widget();
+}
+
+// A safe array whose elements end at the largest index fills the row as far as it goes.
+TEST_F(GridTest, ARowFromAnArrayEndingAtTheLargestIndex) {
+  GridControl* grid = makeGrid();
+  RowSet rows = ControlSite(grid).getdomainobject().getrowset();
+  SafeArray last = findClass<SafeArrayClass>("olesafea")->new_(12, 1, SafeArrayBound{1, INT32_MAX});
+  last.putstringasvariant(INT32_MAX, 1, "Z");
+  EXPECT_EQ(rows.append(last), 0);
+  rows.getitem(0).setvalue(last);
+  EXPECT_EQ(rows.add(0, last), 0);
+  EXPECT_EQ(grid->table().cellText(0, 0), "Z");
+  EXPECT_EQ(grid->table().cellText(0, 1), "");
+  delete grid;
 }
