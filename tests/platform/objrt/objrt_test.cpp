@@ -201,6 +201,13 @@ TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
   EXPECT_EQ(state->columns[1].width, 7);
   EXPECT_EQ(state->selectionType, SelectOneRow);
 
+  // A fractional width is rounded to a whole pixel.
+  for (const auto& [text, width] : {std::pair{"50.5", 51}, std::pair{"99.4", 99}, std::pair{"0.6", 1}}) {
+    const auto w = ReadControlState(std::string(R"({"columns":[{"name":"a","width":)") + text + "}]}", error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->columns[0].width, width) << text;
+  }
+
   const auto again = ReadControlState(WriteControlState(*state), error);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->columns[1].name, state->columns[1].name);
