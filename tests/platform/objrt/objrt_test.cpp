@@ -513,6 +513,14 @@ TEST_F(GridTest, AnEntryThatCannotBeFoundBindsNothing) {
   EXPECT_NE(err.find("\"noSuchEntryAnywhere\" not found"), std::string::npos) << err;
   EXPECT_NE(err.find("not a valid name"), std::string::npos) << err;
   EXPECT_FALSE(grid->isBound(event::Click));
+  // Symbols of the libraries the binding object loads are no entries of its own.
+  for (const char* name : {"printf", "dlopen"}) {
+    testing::internal::CaptureStderr();
+    ControlSite(grid).seteventtoentry(event::Click, field(name, 256));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string("\"") + name + "\" not found"),
+              std::string::npos);
+    EXPECT_FALSE(grid->isBound(event::Click)) << name;
+  }
   ControlSite(grid).seteventtoentry(event::Click, "objrtTestClick   ");  // without quotes
   EXPECT_TRUE(grid->isBound(event::Click));
 }
