@@ -1,6 +1,7 @@
 // Grid creation in a host window, the rectangle exchange and the registry.
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "Module.h"
 #include "ModuleStorage.h"
@@ -9,6 +10,9 @@ namespace quilmod {
 namespace {
 
 constexpr std::int32_t kClipChildrenStyle = 33554432;  // bit 25
+
+// What a creation writes before it knows whether it makes a grid.
+using KeptGrid = std::tuple<std::int32_t, std::int32_t, objrt::Window, objrt::ControlSite, std::uint8_t>;
 
 // The steps of one creation; false when no control site could be made.
 bool CreateGridControl(GridCreateRecord& create) {
@@ -77,7 +81,13 @@ GridRecord* GridRecordAt(std::int32_t blockHandle) {
 
 void CreateGrid(GridCreateRecord& create) {
   ModuleStorage& s = Storage();
-  CreateGridControl(create);
+  // A creation that makes no grid leaves the grid the module keeps as it was: working,
+  // and the one the commands and events serve.
+  const KeptGrid kept{s.EventTag, s.HostWindow, s.GridWindow, s.GridControl, s.MdiChildFlag};
+  if (!CreateGridControl(create)) {
+    std::tie(s.EventTag, s.HostWindow, s.GridWindow, s.GridControl, s.MdiChildFlag) = kept;
+    return;
+  }
   s.GridDomain = s.GridControl.getdomainobject();
   s.GridCurrentCell = s.GridDomain.getcurcell();
   s.GridRowSet = s.GridDomain.getrowset();

@@ -10,6 +10,10 @@
 namespace quilmod {
 namespace {
 
+// The exit status of a forced end whose TESSEVAN answered 0, as recfile gives for a
+// return code that the system would cut to 0.
+constexpr int kForcedEndStatus = 255;
+
 struct Command {
   const char* word;
   CommandAction action;  // null: accepted, nothing done
@@ -126,7 +130,8 @@ void ReportUnknownCommand(GridRecord& record) {
   BuildUnknownCommandMessage(record, s.Message);
   s.ReturnCode = recfile::callModule("TESSEVAN", {&s.Common, &s.Message, &s.Message.Trailer});
   recfile::releaseModule("TESSEVAN");
-  recfile::endProgram(s.ReturnCode);
+  // The process ends because of the unknown word: never with the status of success.
+  recfile::endProgram(s.ReturnCode == 0 ? kForcedEndStatus : s.ReturnCode);
 }
 
 void CallHostModules(GridRecord& record) {

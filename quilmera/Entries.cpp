@@ -10,10 +10,19 @@ using namespace quilmod;
 
 namespace {
 
-// The event object behind the entry's parameter.
+// The event object behind the entry's parameter; null when it names none.
 objrt::EventObject eventOf(const std::int32_t* eventObject) {
   return eventObject == nullptr ? objrt::EventObject()
                                 : objrt::EventObject::fromHandle(static_cast<objrt::Handle>(*eventObject));
+}
+
+// The start of the callbacks that act: the classes, an event object that names one and
+// the GridRecord of the module's GridWindow. Null when any is missing: nothing is done.
+GridRecord* EventRecord(const std::int32_t* eventObject, objrt::EventObject& e) {
+  if (!LoadClasses()) return nullptr;
+  e = eventOf(eventObject);
+  if (e.isNull()) return nullptr;
+  return FindGridRecord();
 }
 
 void writeCommandWord(GridRecord& record, char c) {
@@ -51,10 +60,9 @@ std::int32_t Rquilmera(GridCreateRecord* createRecord) {
 }
 
 std::int32_t quilmeraOnLfClick(const std::int32_t* eventObject) {
-  if (!LoadClasses()) return Storage().ReturnCode;
-  GridRecord* record = FindGridRecord();
+  objrt::EventObject e;
+  GridRecord* record = EventRecord(eventObject, e);
   if (record == nullptr) return Storage().ReturnCode;
-  const objrt::EventObject e = eventOf(eventObject);
   const std::int32_t r = e.getparameterasinteger(2);
   const std::int32_t c = e.getparameterasinteger(3);
   if (r >= 0 && c >= 0) {
@@ -65,10 +73,10 @@ std::int32_t quilmeraOnLfClick(const std::int32_t* eventObject) {
 }
 
 std::int32_t quilmeraOnLfDblClick(const std::int32_t* eventObject) {
-  if (!LoadClasses()) return Storage().ReturnCode;
-  GridRecord* record = FindGridRecord();
+  objrt::EventObject e;
+  GridRecord* record = EventRecord(eventObject, e);
   if (record == nullptr) return Storage().ReturnCode;
-  const std::int32_t r = eventOf(eventObject).getparameterasinteger(2);
+  const std::int32_t r = e.getparameterasinteger(2);
   if (r >= 0) {
     ReadChosenCode(r, *record);
     PostGridEvent(50002);
@@ -77,10 +85,10 @@ std::int32_t quilmeraOnLfDblClick(const std::int32_t* eventObject) {
 }
 
 std::int32_t quilmeraOnRowSel(const std::int32_t* eventObject) {
-  if (!LoadClasses()) return Storage().ReturnCode;
-  GridRecord* record = FindGridRecord();
+  objrt::EventObject e;
+  GridRecord* record = EventRecord(eventObject, e);
   if (record == nullptr) return Storage().ReturnCode;
-  const std::int32_t r = eventOf(eventObject).getparameterasinteger(1);
+  const std::int32_t r = e.getparameterasinteger(1);
   if (r >= 0) {
     ReadChosenCode(r, *record);
     PostGridEvent(50001);
@@ -89,10 +97,10 @@ std::int32_t quilmeraOnRowSel(const std::int32_t* eventObject) {
 }
 
 std::int32_t quilmeraOnKeyPress(const std::int32_t* eventObject) {
-  if (!LoadClasses()) return Storage().ReturnCode;
-  GridRecord* record = FindGridRecord();
+  objrt::EventObject e;
+  GridRecord* record = EventRecord(eventObject, e);
   if (record == nullptr) return Storage().ReturnCode;
-  const auto k = static_cast<std::int16_t>(eventOf(eventObject).getparameterasinteger(1));
+  const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
   std::uint16_t code = 0;
   if (k >= 1 && k <= 26) {
     code = static_cast<std::uint16_t>(51000 + k);
@@ -108,9 +116,9 @@ std::int32_t quilmeraOnKeyPress(const std::int32_t* eventObject) {
 }
 
 std::int32_t quilmeraOnKeyDown(const std::int32_t* eventObject) {
-  if (!LoadClasses()) return Storage().ReturnCode;
-  if (FindGridRecord() == nullptr) return Storage().ReturnCode;
-  const auto k = static_cast<std::int16_t>(eventOf(eventObject).getparameterasinteger(1));
+  objrt::EventObject e;
+  if (EventRecord(eventObject, e) == nullptr) return Storage().ReturnCode;
+  const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
   if (postedKey(k)) PostGridEvent(static_cast<std::uint16_t>(50000 + k));
   return Storage().ReturnCode;
 }
@@ -134,10 +142,16 @@ std::int32_t quilmeraOnRowUnSel(const std::int32_t*) {
 std::int32_t quilmeraOnDestroyed(const std::int32_t* eventObject) {
   ModuleStorage& s = Storage();
   if (!LoadClasses()) return s.ReturnCode;
-  s.GridControl = eventOf(eventObject).getobject();
-  const objrt::Document document = s.GridControl.getoledocument();
-  s.GridWindow = document.getactiveview();
-  if (s.GridRegistry.atornil(s.GridWindow.handle())) s.GridRegistry.removekey(s.GridWindow.handle());
-  s.GridWindow = objrt::Window();
+  const objrt::EventObject e = eventOf(eventObject);
+  if (e.isNull()) return s.ReturnCode;
+  const objrt::ControlSite destroyed = e.getobject();
+  const objrt::Window view = destroyed.getoledocument().getactiveview();
+  const bool kept = destroyed.control() == s.GridControl.control();
+  // An older grid in the kept grid's window leaves the kept grid's entry alone.
+  if (kept || view.handle() != s.GridWindow.handle()) {
+    if (s.GridRegistry.atornil(view.handle())) s.GridRegistry.removekey(view.handle());
+  }
+  // The module's grid state goes only with the grid it keeps: the last grid stays working.
+  if (kept) s.GridWindow = objrt::Window();
   return s.ReturnCode;
 }

@@ -85,7 +85,10 @@ void GetSelection(GridRecord&) {
   ModuleStorage& s = Storage();
   s.OleSup->setdispatchtype(0);
   s.TargetCell = s.GridCellSet.getitem(1, 1);
-  s.GridWindow = s.TargetCell.getparent();
+  // A grid without cell (1, 1) keeps its own window, the one the cell would have: the
+  // grid's events go on finding their GridRecord.
+  const objrt::Window parent = s.TargetCell.getparent();
+  s.GridWindow = parent.isNull() ? s.GridControl.getoledocument().getactiveview() : parent;
   s.GridTooltip = s.TooltipCls->new_(s.GridWindow);
 }
 
@@ -157,13 +160,11 @@ void InsertRowAfter(GridRecord&) {
   RowValues v = ValuesAtTheCall();
   BuildRowArray();
   v.CurrentRow += 1;
-  if (v.CurrentRow == v.RowCount) {
-    s.GridRowSet.append(s.RowArray);
-  } else {
-    s.GridRowSet.add(v.CurrentRow, s.RowArray);
-  }
+  // The row where the new row went: on an empty grid that is row 0, not CurrentRow.
+  const std::int32_t inserted =
+      v.CurrentRow == v.RowCount ? s.GridRowSet.append(s.RowArray) : s.GridRowSet.add(v.CurrentRow, s.RowArray);
   v.RowCount += 1;
-  SelectRow(v.CurrentRow);
+  SelectRow(inserted);
 }
 
 }  // namespace quilmod

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "Codepage.h"
@@ -100,7 +101,7 @@ std::optional<ControlState> ReadControlState(std::string_view bytes, std::string
         error = "column " + std::to_string(index) + " has a width that is not a number from 0 to 10000";
         return std::nullopt;
       }
-      column.width = w.toInt();
+      column.width = static_cast<int>(std::lround(w.toDouble()));
     }
     state.columns.push_back(std::move(column));
     ++index;

@@ -5,7 +5,7 @@
 //   {"columns": [{"name": "codi", "heading": "Codice", "width": 80}, ...],
 //    "selectionType": 1}
 // "name" is required (the name the column set looks up, stored in the host code
-// page); "heading" defaults to the name, "width" (pixels, 0-10000) to 100;
+// page); "heading" defaults to the name, "width" (pixels, 0-10000, rounded to a whole pixel) to 100;
 // "selectionType" is 0 (cells), 1 (one row, the default) or 2 (several rows).
 #include <optional>
 #include <string>

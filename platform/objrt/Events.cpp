@@ -74,7 +74,11 @@ std::shared_ptr<EntryBinding> BindEntry(std::string_view entryField, const void*
     std::fprintf(stderr, "objrt: entry \"%s\": %s is not loaded; nothing bound\n", name.c_str(), info.dli_fname);
     return nullptr;
   }
+  // dlsym also finds the symbols of every library the module loads; only the module's
+  // own are entries.
   void* symbol = ::dlsym(module, name.c_str());
+  Dl_info defined{};
+  if (symbol != nullptr && (::dladdr(symbol, &defined) == 0 || defined.dli_fbase != info.dli_fbase)) symbol = nullptr;
   if (symbol == nullptr) {
     std::fprintf(stderr, "objrt: entry \"%s\" not found in %s; nothing bound\n", name.c_str(), info.dli_fname);
     ::dlclose(module);

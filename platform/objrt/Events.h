@@ -4,7 +4,8 @@
 // An entry is a C function `int32_t entry(const int32_t* eventObject)` of a shared
 // object: it receives the address of the event object's 4-byte handle, valid during
 // the call. Bound entries are found by name with dlsym in the shared object that bound
-// them, which stays loaded while a control holds the binding.
+// them, and must be defined there (a symbol of a library it loads is no entry); that
+// object stays loaded while a control holds the binding.
 #include <QPointer>
 
 #include <cstdint>

@@ -6,19 +6,12 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "Keys.h"
 
 namespace objrt {
 namespace {
-
-// Counts real input while it is handled, so that selection changes it causes raise
-// the row events and those made by messages do not.
-struct InputScope {
-  explicit InputScope(int& depth) : depth_(depth) { ++depth_; }
-  ~InputScope() { --depth_; }
-  int& depth_;
-};
 
 std::int32_t buttonsOf(Qt::MouseButtons b) {
   std::int32_t out = 0;
@@ -51,6 +44,23 @@ int CharacterCodeOf(const QKeyEvent* e) {
   if (c == 0x7F) return 0;
   return HostByteOf(c);
 }
+
+// Counts real input while one of the handlers runs, so that the selection changes it
+// causes raise the row events; an entry called out from the handler may destroy the
+// control, after which the scope touches nothing.
+class GridControl::InputScope {
+ public:
+  explicit InputScope(GridControl* grid) : grid_(grid) { ++grid->userInput_; }
+  ~InputScope() {
+    if (grid_) --grid_->userInput_;
+  }
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+  bool alive() const { return !grid_.isNull(); }
+
+ private:
+  QPointer<GridControl> grid_;
+};
 
 GridControl::GridControl(QWidget* window, const ControlState& state)
     : QTableView(window), initialState_(state), container_(window) {
@@ -88,7 +98,20 @@ void GridControl::raise(std::int32_t event, std::vector<std::int32_t> parameters
   const auto it = bindings_.find(event);
   if (it == bindings_.end()) return;
   const std::shared_ptr<EntryBinding> binding = it->second;  // alive during the call
+  // What the entry does (the messages it sends) is no user input, even inside a handler.
+  QPointer<GridControl> self(this);
+  const int input = std::exchange(userInput_, 0);
   CallEntry(*binding, this, std::move(parameters));
+  if (self) userInput_ = input;
+}
+
+bool GridControl::raisePendingRowEvents(const InputScope& input) {
+  while (input.alive() && !pendingRowEvents_.empty()) {
+    const auto [event, row] = pendingRowEvents_.front();
+    pendingRowEvents_.erase(pendingRowEvents_.begin());
+    raise(event, {row});
+  }
+  return input.alive();
 }
 
 void GridControl::setSelectType(int type) {
@@ -132,14 +155,18 @@ std::vector<std::int32_t> GridControl::cellParameters(const QMouseEvent* e, int 
 }
 
 void GridControl::mousePressEvent(QMouseEvent* e) {
-  InputScope input(userInput_);
+  InputScope input(this);
   pressed_ = true;
+  // A right press is a right click only: it neither selects nor moves the current row.
+  if (e->button() == Qt::RightButton) return;
   QTableView::mousePressEvent(e);
+  raisePendingRowEvents(input);
 }
 
 void GridControl::mouseReleaseEvent(QMouseEvent* e) {
-  InputScope input(userInput_);
+  InputScope input(this);
   QTableView::mouseReleaseEvent(e);
+  if (!raisePendingRowEvents(input)) return;
   const bool wasPressed = pressed_;
   pressed_ = false;
   if (afterDoubleClick_) {  // the release that ends a double click is no click
@@ -155,13 +182,12 @@ void GridControl::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void GridControl::mouseDoubleClickEvent(QMouseEvent* e) {
-  InputScope input(userInput_);
+  InputScope input(this);
   afterDoubleClick_ = true;
   // Qt treats a double click on another cell as a press there; that press selects (and
   // raises the row events) before the double click, but is no click of its own.
-  QPointer<GridControl> self(this);
   QTableView::mouseDoubleClickEvent(e);
-  if (self.isNull()) return;
+  if (!raisePendingRowEvents(input)) return;
   pressed_ = false;
   if (e->button() == Qt::LeftButton) {
     const QModelIndex i = indexAt(e->position().toPoint());
@@ -170,24 +196,26 @@ void GridControl::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void GridControl::mouseMoveEvent(QMouseEvent* e) {
-  InputScope input(userInput_);
+  InputScope input(this);
   const QPoint p = e->position().toPoint();
   raise(event::MouseMove, {buttonsOf(e->buttons()), forms::shiftStateFromQt(e->modifiers()), p.x(), p.y()});
+  if (!input.alive()) return;
   QTableView::mouseMoveEvent(e);
+  raisePendingRowEvents(input);
 }
 
 void GridControl::keyPressEvent(QKeyEvent* e) {
-  InputScope input(userInput_);
-  QPointer<GridControl> self(this);
+  InputScope input(this);
   if (const int code = forms::keyCodeFromQt(e->key()); code != 0) {
     raise(event::KeyDown, {code, forms::shiftStateFromQt(e->modifiers())});
   }
-  if (self.isNull()) return;
+  if (!input.alive()) return;
   if (const int c = CharacterCodeOf(e); c != 0) raise(event::KeyPress, {c});
-  if (self.isNull()) return;
+  if (!input.alive()) return;
   // Ctrl+A is a character of the host's; it does not select every row.
   if (e->matches(QKeySequence::SelectAll)) return;
   QTableView::keyPressEvent(e);
+  raisePendingRowEvents(input);
 }
 
 void GridControl::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -198,15 +226,10 @@ void GridControl::selectionChanged(const QItemSelection& selected, const QItemSe
     if (!selectionModel()->isRowSelected(i.row(), QModelIndex())) gone.insert(i.row());
   }
   for (const QModelIndex& i : selected.indexes()) added.insert(i.row());
-  QPointer<GridControl> self(this);
-  for (const int r : gone) {
-    if (self.isNull()) return;
-    raise(event::RowUnselect, {r});
-  }
-  for (const int r : added) {
-    if (self.isNull()) return;
-    raise(event::RowSelect, {r});
-  }
+  // Raised once Qt's handler has returned (raisePendingRowEvents): an entry may destroy
+  // the control, and Qt's handler goes on with it after the selection changed.
+  for (const int r : gone) pendingRowEvents_.emplace_back(event::RowUnselect, r);
+  for (const int r : added) pendingRowEvents_.emplace_back(event::RowSelect, r);
 }
 
 bool GridControl::eventFilter(QObject* watched, QEvent* e) {
@@ -216,6 +239,7 @@ bool GridControl::eventFilter(QObject* watched, QEvent* e) {
     const auto* m = static_cast<QMouseEvent*>(e);
     const int column = horizontalHeader()->logicalIndexAt(m->position().toPoint());
     const auto params = cellParameters(m, -1, column);
+    QPointer<GridControl> self(this);
     if (e->type() == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton) {
       headerAfterDoubleClick_ = true;
       raise(event::DoubleClick, params);
@@ -226,6 +250,8 @@ bool GridControl::eventFilter(QObject* watched, QEvent* e) {
     } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::RightButton) {
       raise(event::RightClick, params);
     }
+    // An entry that destroyed the control took the heading with it: the event ends here.
+    if (self.isNull()) return true;
   }
   return QTableView::eventFilter(watched, e);
 }

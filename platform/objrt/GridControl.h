@@ -30,7 +30,7 @@ class GridControl : public QTableView {
 
   void bind(std::int32_t event, std::shared_ptr<EntryBinding> binding);
   bool isBound(std::int32_t event) const { return bindings_.count(event) != 0; }
-  // Calls the entry bound to `event`, if any.
+  // Calls the entry bound to `event`, if any. The entry may destroy the control.
   void raise(std::int32_t event, std::vector<std::int32_t> parameters);
 
   int selectType() const { return selectType_; }
@@ -55,6 +55,10 @@ class GridControl : public QTableView {
   void keyboardSearch(const QString&) override {}
 
  private:
+  class InputScope;
+  // Raises the row events that the input's selection changes queued; false when an
+  // entry destroyed the control.
+  bool raisePendingRowEvents(const InputScope& input);
   void applyState(const ControlState& state);
   std::vector<std::int32_t> cellParameters(const QMouseEvent* e, int row, int column) const;
 
@@ -63,7 +67,8 @@ class GridControl : public QTableView {
   QPointer<QWidget> container_;
   std::map<std::int32_t, std::shared_ptr<EntryBinding>> bindings_;
   int selectType_ = objrt::SelectOneRow;
-  int userInput_ = 0;          // > 0 while real input is being handled
+  int userInput_ = 0;          // > 0 while real input is being handled (0 during an entry)
+  std::vector<std::pair<std::int32_t, int>> pendingRowEvents_;  // event number, row
   bool pressed_ = false;       // a button went down on the cells
   bool afterDoubleClick_ = false;
   bool headerAfterDoubleClick_ = false;

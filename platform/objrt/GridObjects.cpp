@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "objrt/Classes.h"
@@ -14,7 +15,9 @@ namespace {
 
 std::vector<std::string> textsOf(const SafeArray& values, int columns) {
   std::vector<std::string> texts(static_cast<std::size_t>(std::max(columns, 0)));
-  for (int c = 0; c < columns; ++c) {
+  // Only indices of elements the array has: their sum with the lower bound fits.
+  const int present = std::min(columns, values.size());
+  for (int c = 0; c < present; ++c) {
     if (auto v = values.element(values.lowerBound() + c)) texts[c] = std::move(*v);
   }
   return texts;
@@ -145,8 +148,13 @@ void ControlSite::show() {
   if (grid_) grid_->show();
 }
 
+QRect WidgetRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  const auto clamp = [](std::int32_t v, std::int32_t low) { return std::clamp(v, low, QWIDGETSIZE_MAX); };
+  return QRect(clamp(x, -QWIDGETSIZE_MAX), clamp(y, -QWIDGETSIZE_MAX), clamp(w, 0), clamp(h, 0));
+}
+
 void ControlSite::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  if (grid_) grid_->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  if (grid_) grid_->setGeometry(WidgetRectangle(x, y, w, h));
 }
 
 void ControlSite::getrectangle(std::int32_t& x, std::int32_t& y, std::int32_t& w, std::int32_t& h) const {

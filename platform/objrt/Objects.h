@@ -20,6 +20,7 @@
 #include "objrt/Handles.h"
 
 class QFrame;
+class QRect;
 class QWidget;
 
 namespace objrt {
@@ -38,6 +39,10 @@ class TextObject {
 };
 
 class Pane;
+
+// The rectangle x, y, w, h as a widget can have it: positions and sizes clamped to the
+// largest a widget takes (a negative size to 0), so that no sum of them overflows.
+QRect WidgetRectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
 
 // A window of the host (a QWidget of this process).
 class Window {
@@ -63,8 +68,9 @@ class Window {
   // children, so bit 25 (clip children) changes nothing visible.
   void removebasicapiflags(std::int32_t styleBits);
   // The window's client pane: a plain child widget inside `child`'s client area (an MDI
-  // child's content, or the window itself) that fills it, with a border until
-  // "noborder". A window has at most one pane: a second call answers the same pane.
+  // child's content widget, made empty for a child without one, or the window itself)
+  // that fills it until placed, with a border until "noborder". A window has at most
+  // one pane: a second call answers the same pane.
   Pane defineclientpane(const Window& child);
   // Records how embedded controls are shown: 0 normal, any other value is kept and
   // changes nothing else.
@@ -82,8 +88,9 @@ class Pane : public Window {
   Pane() = default;
   explicit Pane(QFrame* frame);
   void noborder();
-  // Converts a position or size from logical to device pixels in place (by the screen's
-  // device pixel ratio; 1 on most screens and on the test platform).
+  // Converts a position or size of the host's to the pane's units in place. Both are
+  // Qt's device-independent pixels, whatever the screen's device pixel ratio: the values
+  // stay as they are.
   void scalexyup(std::int32_t& x, std::int32_t& y) const;
   // Places the pane at x, y with width w and height h (pixels, in its parent).
   void setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
@@ -122,7 +129,7 @@ class Stream {
 };
 
 // The bound of one dimension of a safe array: the number of elements and the index of
-// the first.
+// the first. The class makes no array whose last index does not fit in 32 bits.
 struct SafeArrayBound {
   std::int32_t elements = 0;
   std::int32_t lowerBound = 0;
@@ -133,7 +140,9 @@ struct SafeArrayBound {
 class SafeArray {
  public:
   SafeArray() = default;
+  // A null array when the index of the last element would not fit in 32 bits.
   SafeArray(std::int32_t elements, std::int32_t lowerBound);
+  static bool boundsFit(std::int32_t elements, std::int32_t lowerBound);
   bool isNull() const { return !values_; }
   // Puts the first `length` characters of `text` at `index` as a string value; an index
   // outside the bounds, or a negative length, changes nothing.

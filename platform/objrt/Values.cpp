@@ -1,5 +1,6 @@
 // Plain values of the class library: character arrays, safe arrays, streams and
 // dictionaries.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -13,9 +14,15 @@ const std::string& Stream::bytes() const {
   return bytes_ ? *bytes_ : none;
 }
 
-SafeArray::SafeArray(std::int32_t elements, std::int32_t lowerBound)
-    : values_(std::make_shared<std::vector<std::optional<std::string>>>(static_cast<std::size_t>(std::max(elements, 0)))),
-      lowerBound_(lowerBound) {}
+bool SafeArray::boundsFit(std::int32_t elements, std::int32_t lowerBound) {
+  return static_cast<std::int64_t>(lowerBound) + std::max(elements, 0) - 1 <= INT32_MAX;
+}
+
+SafeArray::SafeArray(std::int32_t elements, std::int32_t lowerBound) : lowerBound_(lowerBound) {
+  if (boundsFit(elements, lowerBound)) {
+    values_ = std::make_shared<std::vector<std::optional<std::string>>>(static_cast<std::size_t>(std::max(elements, 0)));
+  }
+}
 
 std::int32_t SafeArray::size() const { return values_ ? static_cast<std::int32_t>(values_->size()) : 0; }
 
@@ -86,8 +93,11 @@ Stream StreamClass::frommemory(std::int32_t length, Handle address) {
 constexpr std::int32_t kMaxElements = 1 << 20;
 
 SafeArray SafeArrayClass::new_(std::int16_t type, std::int32_t dimensions, const SafeArrayBound& bound) {
-  if (type != 12 || dimensions != 1 || bound.elements < 0 || bound.elements > kMaxElements) {
-    std::fprintf(stderr, "objrt: safe array of type %d with %d dimensions and %d elements is not supported\n", type, dimensions, bound.elements);
+  if (type != 12 || dimensions != 1 || bound.elements < 0 || bound.elements > kMaxElements ||
+      !SafeArray::boundsFit(bound.elements, bound.lowerBound)) {
+    std::fprintf(stderr,
+                 "objrt: safe array of type %d with %d dimensions and %d elements from index %d is not supported\n",
+                 type, dimensions, bound.elements, bound.lowerBound);
     return SafeArray();
   }
   return SafeArray(bound.elements, bound.lowerBound);

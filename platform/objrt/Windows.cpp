@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QWindow>
 
-#include <cmath>
 #include <cstdio>
 
 #include "objrt/Classes.h"
@@ -92,18 +91,15 @@ void Window::removebasicapiflags(std::int32_t styleBits) {
 Pane Window::defineclientpane(const Window& child) {
   QWidget* owner = child.widget();
   if (owner == nullptr) return Pane();
-  // An MDI child's client area is its content widget; one without content gets the pane
-  // as its content.
+  // An MDI child's client area is its content widget; one without content gets an empty
+  // one. The pane lies inside the content: the child's layout moves and stretches its
+  // content, never the pane placed in it.
   QWidget* area = owner;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(owner)) {
     if (sub->widget() == nullptr) {
-      auto* frame = new PaneFrame(sub);
-      frame->stopFilling();
-      sub->setWidget(frame);
-      frame->show();
-      return Pane(frame);
+      sub->setWidget(new QWidget);
+      sub->widget()->show();
     }
-    if (sub->widget()->objectName() == kPaneName) return Pane(static_cast<QFrame*>(sub->widget()));
     area = sub->widget();
   }
   if (auto* existing = area->findChild<QFrame*>(kPaneName, Qt::FindDirectChildrenOnly)) return Pane(existing);
@@ -126,17 +122,12 @@ void Pane::noborder() {
   if (auto* f = qobject_cast<QFrame*>(widget_.data())) f->setFrameShape(QFrame::NoFrame);
 }
 
-void Pane::scalexyup(std::int32_t& x, std::int32_t& y) const {
-  QWidget* w = widget_.data();
-  if (w == nullptr) return;
-  const qreal ratio = w->devicePixelRatioF();
-  x = static_cast<std::int32_t>(std::lround(x * ratio));
-  y = static_cast<std::int32_t>(std::lround(y * ratio));
-}
+// Qt scales device-independent pixels to the screen itself: scaling here would scale twice.
+void Pane::scalexyup(std::int32_t&, std::int32_t&) const {}
 
 void Pane::setrectangle(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   if (auto* p = dynamic_cast<PaneFrame*>(widget_.data())) p->stopFilling();
-  if (widget_) widget_->setGeometry(x, y, std::max(w, 0), std::max(h, 0));
+  if (widget_) widget_->setGeometry(WidgetRectangle(x, y, w, h));
 }
 
 void Pane::makeoleview(const Window& container, std::nullptr_t) {

@@ -174,6 +174,15 @@ class HostTest : public ::testing::Test {
     }
   }
 
+  // A grid made in `window` for `record`, tagged `tag`, with `rows` rows.
+  objrt::GridControl* gridWithRows(QWidget* window, std::int32_t tag, HostGridRecord& record, int rows) {
+    GridCreateRecord c = creation(window, tag, record);
+    module.create(&c);
+    objrt::GridControl* grid = control(c);
+    if (grid != nullptr) fillRows(grid, rows);
+    return grid;
+  }
+
   std::int32_t command(HostGridRecord& record, const std::string& word) {
     record.setCommand(word);
     HostBlock block;

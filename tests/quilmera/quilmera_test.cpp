@@ -2,6 +2,8 @@
 // rectangle exchange and the events raised by real mouse and keyboard input.
 #include <QHeaderView>
 
+#include <functional>
+
 #include "QuilmeraHost.h"
 
 using namespace quilmeratest;
@@ -54,7 +56,7 @@ TEST_F(HostTest, MdiChildHoldsTheGridInABorderlessClientPane) {
   auto* pane = qobject_cast<QFrame*>(grid->parentWidget());
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(pane->frameShape(), QFrame::NoFrame);
-  EXPECT_EQ(child->widget(), pane);
+  EXPECT_EQ(pane->parentWidget(), child->widget());  // inside the child's content, never the content itself
   EXPECT_EQ(objrt::Window(pane).classname().getvaluewithsize(8).substr(0, 4), "pane");
   EXPECT_EQ(grid->geometry(), QRect(0, 0, 300, 200));  // at 0, 0 inside the pane
   EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
@@ -407,4 +409,161 @@ TEST_F(HostTest, TheGridIsDrawnInsideTheHostWindow) {
   const QPoint inMain = grid->viewport()->mapTo(&main, inGrid);
   const QImage shot = main.grab().toImage();
   EXPECT_EQ(shot.pixelColor(inMain), QColor(0, 0xAA, 0));
+}
+
+TEST_F(HostTest, GetSelOnAGridWithoutCellOneOneKeepsTheGridsEventsGoing) {
+  struct Case {
+    const char* what;
+    const char* className;
+    int rows;
+  };
+  const Case cases[] = {{"an empty grid", kGridClass, 0},
+                        {"a grid of one row", kGridClass, 1},
+                        {"a grid without columns", "objrt.grid", 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    HostGridRecord record;
+    GridCreateRecord c = creation(plain, 5, record, k.className);
+    module.create(&c);
+    ASSERT_NE(control(c), nullptr);
+    fillRows(control(c), k.rows);
+    command(record, "GET SEL");
+    events.clear();
+    QTest::keyClick(control(c), Qt::Key_F1);
+    EXPECT_EQ(events.codes(), std::vector<int>{50112});
+    delete control(c);
+  }
+}
+
+TEST_F(HostTest, DestroyingAnOlderGridLeavesTheLastGridWorking) {
+  for (const bool sameWindow : {false, true}) {
+    SCOPED_TRACE(sameWindow ? "older grid in the same window" : "older grid in another window");
+    HostGridRecord first, second;
+    GridCreateRecord a = creation(sameWindow ? child : plain, 1, first);
+    GridCreateRecord b = creation(child, 2, second);
+    module.create(&a);
+    module.create(&b);
+    fillRows(control(b), 3, "B");
+    delete control(a);
+    events.clear();
+    click(control(b), cellCentre(control(b), 2, 0));
+    EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));
+    EXPECT_EQ(second.chosen(), "B2       ");
+    delete control(b);
+  }
+}
+
+namespace {
+
+// The module's callback entry `name`.
+std::int32_t callEntry(const Module& module, const char* name, const std::int32_t* eventObject) {
+  const auto entry = module.entry<std::int32_t (*)(const std::int32_t*)>(name);
+  return entry == nullptr ? -1 : entry(eventObject);
+}
+
+}  // namespace
+
+TEST_F(HostTest, ACallbackWithAnEventObjectThatNamesNothingDoesNothing) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 2);
+  const std::int32_t unknown = 12345;
+  const auto window = static_cast<std::int32_t>(objrt_register_window(plain));  // a handle, but no event object
+  for (const char* entry : {"quilmeraOnLfClick", "quilmeraOnLfDblClick", "quilmeraOnRowSel", "quilmeraOnKeyPress",
+                            "quilmeraOnKeyDown", "quilmeraOnRtClick", "quilmeraOnMouseMove", "quilmeraOnRowUnSel",
+                            "quilmeraOnDestroyed"}) {
+    for (const std::int32_t* eventObject : {static_cast<const std::int32_t*>(nullptr), &unknown, &window}) {
+      SCOPED_TRACE(std::string(entry) + (eventObject == nullptr ? " with no handle" : " with a handle of nothing"));
+      record.setCommand("X");
+      events.clear();
+      EXPECT_EQ(callEntry(module, entry, eventObject), 0);
+      EXPECT_EQ(events.codes(), std::vector<int>{});
+      EXPECT_EQ(record.chosen(), "         ");
+      EXPECT_EQ(record.command(), "X" + std::string(19, ' '));
+    }
+  }
+  // The grid's events still reach the host.
+  QTest::keyClick(grid, Qt::Key_F1);
+  EXPECT_EQ(events.codes(), std::vector<int>{50112});
+}
+
+TEST_F(HostTest, ACreationThatMakesNoGridLeavesTheWorkingGridAsItWas) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 9, record, 3);
+  const std::function<void(GridCreateRecord&)> spoilers[] = {
+      [](GridCreateRecord& f) { f.ParentWindow.set(99); },
+      [](GridCreateRecord& f) { std::memcpy(f.ControlClass, "Other.Grid", 10); },
+  };
+  for (const auto& spoil : spoilers) {
+    HostGridRecord other;
+    GridCreateRecord failed = creation(child, 77, other);
+    spoil(failed);
+    testing::internal::CaptureStderr();
+    module.create(&failed);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(failed.ControlRef.get(), 0);
+    events.clear();
+    click(grid, cellCentre(grid, 1, 0));
+    EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));
+    for (const Posted& p : events.posted) EXPECT_EQ(p.tag, 9);
+    EXPECT_EQ(record.chosen(), "C1       ");
+    grid->clearSelection();
+  }
+  command(record, "TABE CLEAR");
+  EXPECT_EQ(grid->table().rows(), 0);
+}
+
+TEST_F(HostTest, InsertAfterOnAnEmptyGridSelectsTheNewRow) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 0);
+  command(record, "INSERT AFTER");
+  ASSERT_EQ(grid->table().rows(), 1);
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+}
+
+TEST_F(HostTest, ThePaneStaysAtTheRecordsRectangleInEveryMdiChild) {
+  auto* withContent = new QMdiSubWindow;
+  withContent->setWidget(new QWidget);
+  mdi->addSubWindow(withContent);
+  withContent->resize(500, 400);
+  withContent->show();
+  for (QMdiSubWindow* window : {child, withContent}) {
+    SCOPED_TRACE(window == child ? "MDI child without content" : "MDI child with content");
+    HostGridRecord record;
+    GridCreateRecord c = creation(window, 1, record);
+    module.create(&c);
+    QWidget* pane = control(c)->parentWidget();
+    QTest::qWait(20);
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
+    window->resize(700, 520);
+    QTest::qWait(20);
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, 300, 200));
+    EXPECT_EQ(control(c)->geometry(), QRect(0, 0, 300, 200));
+    delete control(c);
+  }
+}
+
+// Run again with QT_SCALE_FACTOR=2 (device pixel ratio 2) as its own test.
+TEST_F(HostTest, BothPathsPlaceTheRecordsRectangleAtAnyPixelRatio) {
+  const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+  ASSERT_EQ(main.devicePixelRatioF(), ratio);
+  HostGridRecord first, second;
+  GridCreateRecord a = creation(plain, 1, first);
+  GridCreateRecord b = creation(child, 2, second);
+  module.create(&a);
+  module.create(&b);
+  QTest::qWait(20);
+  EXPECT_EQ(control(a)->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(control(b)->parentWidget()->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(control(b)->geometry(), QRect(0, 0, 300, 200));
+}
+
+TEST_F(HostTest, ARightClickNeitherSelectsNorPosts) {
+  HostGridRecord record;
+  objrt::GridControl* grid = gridWithRows(plain, 1, record, 3);
+  click(grid, cellCentre(grid, 0, 0));
+  events.clear();
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 2, 0));
+  EXPECT_EQ(events.codes(), std::vector<int>{});
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{0});
+  EXPECT_EQ(record.chosen(), "C0       ");
 }

@@ -120,6 +120,17 @@ TEST_F(UnknownCommand, TessevanGetsTheMessageAndItsResultEndsTheProcess) {
   }
 }
 
+// The forced end never looks like success: a result of 0 (or one the system would cut
+// to 0) ends the process with 255.
+TEST_F(UnknownCommand, TheForcedEndIsNeverAnExitStatusOfZero) {
+  for (const auto& [result, status] : {std::pair{"0", 255}, std::pair{"256", 255}, std::pair{"7", 7}}) {
+    SCOPED_TRACE(result);
+    ::setenv("QUINTREL_MODULE_RESULT_TESSEVAN", result, 1);
+    setWord("NOT A WORD          ");
+    EXPECT_EXIT(command(nullptr, &record), ::testing::ExitedWithCode(status), "");
+  }
+}
+
 TEST_F(UnknownCommand, TableWordsPaddedWithSpacesReturn) {
   for (const char* word : {"SETW", "TABE EVID PRIM", "INSERT AFTER", "COLO CASE"}) {
     SCOPED_TRACE(word);

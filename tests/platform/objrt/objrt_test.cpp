@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 
 #include <cstring>
+#include <climits>
 #include <functional>
 
 #include "objrt/Classes.h"
@@ -64,6 +66,14 @@ extern "C" std::int32_t objrtTestMouseMove(const std::int32_t* e) { return recor
 extern "C" std::int32_t objrtTestRowSelect(const std::int32_t* e) { return record(event::RowSelect, e), 0; }
 extern "C" std::int32_t objrtTestRowUnselect(const std::int32_t* e) { return record(event::RowUnselect, e), 0; }
 extern "C" std::int32_t objrtTestDestroyed(const std::int32_t* e) { return record(event::Destroyed, e), 0; }
+
+// What objrtTestAct does after recording its event (the event number is kept as 0).
+std::function<void(const EventObject&)> action;
+extern "C" std::int32_t objrtTestAct(const std::int32_t* e) {
+  record(0, e);
+  if (action) action(EventObject::fromHandle(static_cast<Handle>(*e)));
+  return 0;
+}
 
 namespace {
 
@@ -191,6 +201,13 @@ TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
   EXPECT_EQ(state->columns[1].width, 7);
   EXPECT_EQ(state->selectionType, SelectOneRow);
 
+  // A fractional width is rounded to a whole pixel.
+  for (const auto& [text, width] : {std::pair{"50.5", 51}, std::pair{"99.4", 99}, std::pair{"0.6", 1}}) {
+    const auto w = ReadControlState(std::string(R"({"columns":[{"name":"a","width":)") + text + "}]}", error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->columns[0].width, width) << text;
+  }
+
   const auto again = ReadControlState(WriteControlState(*state), error);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->columns[1].name, state->columns[1].name);
@@ -223,6 +240,12 @@ TEST(Values, SafeArraysCharArraysAndDictionaries) {
   EXPECT_FALSE(a.element(0));
   EXPECT_TRUE(arrays->new_(8, 1, SafeArrayBound{3, 0}).isNull());
   EXPECT_TRUE(arrays->new_(12, 2, SafeArrayBound{3, 0}).isNull());
+  // The last index must fit in 32 bits.
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(arrays->new_(12, 1, SafeArrayBound{37, INT32_MAX - 35}).isNull());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("from index 2147483612"), std::string::npos);
+  EXPECT_TRUE(SafeArray(2, INT32_MAX).isNull());
+  EXPECT_EQ(arrays->new_(12, 1, SafeArrayBound{36, INT32_MAX - 35}).size(), 36);
 
   CharArrayClass* chars = findClass<CharArrayClass>("chararry");
   EXPECT_EQ(chars->frombuffer(3, "abcdef").text(), "abc");
@@ -392,7 +415,8 @@ TEST(Windows, ClassNamesAncestorsAndPanes) {
   Window child(sub);
   Pane pane = child.defineclientpane(child);
   ASSERT_FALSE(pane.isNull());
-  EXPECT_EQ(sub->widget(), pane.widget());
+  ASSERT_NE(sub->widget(), nullptr);  // an empty content widget, the pane inside it
+  EXPECT_EQ(pane.widget()->parentWidget(), sub->widget());
   EXPECT_EQ(child.defineclientpane(child).widget(), pane.widget());  // one pane per window
   std::int32_t x = 7, y = 9;
   pane.scalexyup(x, y);
@@ -443,11 +467,10 @@ TEST_F(GridTest, RealInputRaisesTheNumberedEvents) {
   ASSERT_EQ(of(event::RightClick).size(), 1u);
   EXPECT_EQ(of(event::RightClick)[0].parameters[1], 0);
   EXPECT_TRUE(of(event::Click).empty());
-  // The right button selects too: row 2 goes, row 0 comes.
-  ASSERT_EQ(of(event::RowUnselect).size(), 1u);
-  EXPECT_EQ(of(event::RowUnselect)[0].parameters[0], 2);
-  ASSERT_EQ(of(event::RowSelect).size(), 1u);
-  EXPECT_EQ(of(event::RowSelect)[0].parameters[0], 0);
+  // The right button does not select: row 2 stays, no row event.
+  EXPECT_TRUE(of(event::RowUnselect).empty());
+  EXPECT_TRUE(of(event::RowSelect).empty());
+  EXPECT_EQ(grid->selectedRowNumbers(), std::vector<int>{2});
 
   raised.clear();
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, grid->viewport()->height() - 3));
@@ -490,6 +513,14 @@ TEST_F(GridTest, AnEntryThatCannotBeFoundBindsNothing) {
   EXPECT_NE(err.find("\"noSuchEntryAnywhere\" not found"), std::string::npos) << err;
   EXPECT_NE(err.find("not a valid name"), std::string::npos) << err;
   EXPECT_FALSE(grid->isBound(event::Click));
+  // Symbols of the libraries the binding object loads are no entries of its own.
+  for (const char* name : {"printf", "dlopen"}) {
+    testing::internal::CaptureStderr();
+    ControlSite(grid).seteventtoentry(event::Click, field(name, 256));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string("\"") + name + "\" not found"),
+              std::string::npos);
+    EXPECT_FALSE(grid->isBound(event::Click)) << name;
+  }
   ControlSite(grid).seteventtoentry(event::Click, "objrtTestClick   ");  // without quotes
   EXPECT_TRUE(grid->isBound(event::Click));
 }
@@ -513,4 +544,139 @@ TEST(UserEvents, PostedToTheWindowOfTheHandle) {
   calls->postp2event(1, 98765, 1);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(receiver.got, (std::vector<std::pair<std::int32_t, std::uint16_t>>{{-7, 51026}}));
+}
+
+// An entry bound to any event may destroy the grid, or the window holding it; the
+// handler that raised the event then touches neither.
+TEST_F(GridTest, AnEntryMayDestroyTheGridOrItsWindowDuringAnyEvent) {
+  struct Case {
+    const char* what;
+    std::int32_t event;
+    std::function<void(GridControl*)> input;
+  };
+  // Only the event that raises the entry goes to the grid: nothing is sent to it after.
+  const auto click = [](Qt::MouseButton b) {
+    return [b](GridControl* g) { QTest::mouseClick(g->viewport(), b, {}, cell(g, 1, 0)); };
+  };
+  const auto press = [](GridControl* g) { QTest::mousePress(g->viewport(), Qt::LeftButton, {}, cell(g, 2, 0)); };
+  const auto key = [](Qt::Key k) { return [k](GridControl* g) { QTest::keyPress(g, k); }; };
+  const Case cases[] = {
+      {"mouse move", event::MouseMove, [](GridControl* g) { QTest::mouseMove(g->viewport(), cell(g, 1, 1)); }},
+      {"click", event::Click, click(Qt::LeftButton)},
+      {"click on a heading", event::Click,
+       [](GridControl* g) { QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5)); }},
+      {"right click", event::RightClick, click(Qt::RightButton)},
+      {"double click", event::DoubleClick,
+       [](GridControl* g) {
+         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell(g, 1, 0));
+         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell(g, 1, 0));
+       }},
+      {"key down", event::KeyDown, key(Qt::Key_F5)},
+      {"key press", event::KeyPress, key(Qt::Key_Q)},
+      {"row selected by a press", event::RowSelect, press},
+      {"row selected by a key", event::RowSelect, key(Qt::Key_Down)},
+      {"row unselected", event::RowUnselect, press},
+  };
+  for (const bool window : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (window ? ", the window destroyed" : ", the grid destroyed"));
+      QPointer<QWidget> host = new QWidget(&this->window);
+      host->setGeometry(0, 0, 600, 400);
+      host->show();
+      auto* grid = new GridControl(host.data(), twoColumns());
+      grid->setGeometry(0, 0, 500, 300);
+      grid->show();
+      for (const char* c : {"A", "B", "C"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+      grid->selectRows(0, 0, true);
+      QPointer<QWidget> gone = window ? host.data() : static_cast<QWidget*>(grid);
+      action = [gone](const EventObject&) { delete gone.data(); };
+      ControlSite(grid).seteventtoentry(k.event, field("objrtTestAct", 256));
+      QPointer<GridControl> watched(grid);
+      k.input(grid);
+      EXPECT_TRUE(watched.isNull());
+      delete host.data();
+    }
+  }
+  action = nullptr;
+}
+
+// Selections made by messages raise no row event, even from an entry called out from
+// the user's input.
+TEST_F(GridTest, SelectionsByMessagesInsideAnEntryRaiseNoRowEvent) {
+  struct Case {
+    const char* what;
+    std::int32_t event;
+    std::function<void(const EventObject&)> messages;
+  };
+  const Case cases[] = {
+      {"the first row selected from a click", event::Click,
+       [](const EventObject& e) { e.getobject().getdomainobject().getrowset().selectrange(0, 0, 1); }},
+      {"every row copied from a row selection", event::RowSelect,
+       [](const EventObject& e) {
+         RowSet rows = e.getobject().getdomainobject().getrowset();
+         rows.setselecttype(SelectRows);
+         rows.selectrange(0, rows.rowCount() - 1, 1);
+         e.getobject().getdomainobject().copy();
+         rows.setselecttype(SelectOneRow);
+         rows.selectrange(1, 1, 1);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GridControl* grid = makeGrid();
+    bindAll(grid);
+    for (const char* c : {"A", "B", "C", "D"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+    action = k.messages;
+    ControlSite(grid).seteventtoentry(k.event, field("objrtTestAct", 256));
+    raised.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(grid, 2, 0));
+    EXPECT_EQ(of(0).size(), 1u);  // the entry, once
+    EXPECT_TRUE(of(event::RowUnselect).empty());
+    const auto selected = of(event::RowSelect);
+    if (k.event != event::RowSelect) {
+      ASSERT_EQ(selected.size(), 1u);
+      EXPECT_EQ(selected[0].parameters[0], 2);
+    }
+    delete grid;
+  }
+  action = nullptr;
+}
+
+// Rectangles whose sums pass the largest integer are clamped to what a widget can have.
+TEST_F(GridTest, RectanglesBeyondTheIntegerRangeAreClamped) {
+  GridControl* grid = makeGrid();
+  Pane pane = Window(&window).defineclientpane(Window(&window));
+  struct Case {
+    std::int32_t x, y, w, h;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, QRect(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)},
+      {10, 20, INT_MAX - 5, 100, QRect(10, 20, QWIDGETSIZE_MAX, 100)},
+      {INT_MIN, -5, -7, 30, QRect(-QWIDGETSIZE_MAX, -5, 0, 30)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.x << "," << k.y << " " << k.w << "x" << k.h);
+    ControlSite(grid).setrectangle(k.x, k.y, k.w, k.h);
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    ControlSite(grid).getrectangle(x, y, w, h);
+    EXPECT_EQ(QRect(x, y, w, h), k.expected);
+    pane.setrectangle(k.x, k.y, k.w, k.h);
+    EXPECT_EQ(pane.widget()->geometry(), k.expected);
+  }
+  delete pane.widget();
+}
+
+// A safe array whose elements end at the largest index fills the row as far as it goes.
+TEST_F(GridTest, ARowFromAnArrayEndingAtTheLargestIndex) {
+  GridControl* grid = makeGrid();
+  RowSet rows = ControlSite(grid).getdomainobject().getrowset();
+  SafeArray last = findClass<SafeArrayClass>("olesafea")->new_(12, 1, SafeArrayBound{1, INT32_MAX});
+  last.putstringasvariant(INT32_MAX, 1, "Z");
+  EXPECT_EQ(rows.append(last), 0);
+  rows.getitem(0).setvalue(last);
+  EXPECT_EQ(rows.add(0, last), 0);
+  EXPECT_EQ(grid->table().cellText(0, 0), "Z");
+  EXPECT_EQ(grid->table().cellText(0, 1), "");
+  delete grid;
 }
