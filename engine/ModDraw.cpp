@@ -41,7 +41,7 @@ void Engine::DrawText(int i) {
   if (!x || !y || !size) return;
 
   TextLabel& label2 = window_.Label2();
-  label2.SetCaption(HostToUtf8(Field(line, TextRecord::FontName)));
+  label2.SetCaption(codepage::HostToUtf8(Field(line, TextRecord::FontName)));
   TrimFont();
   ObjFontName(label2.Caption());
 
@@ -54,7 +54,7 @@ void Engine::DrawText(int i) {
   MeasuringLabel& label1 = window_.Label1();
   label1.SetFontName(label2.Caption());
   label1.SetFontSize(static_cast<float>(DimFont));
-  label1.SetCaption(HostToUtf8(Field(line, TextRecord::Text)));
+  label1.SetCaption(codepage::HostToUtf8(Field(line, TextRecord::Text)));
   label1.SetAutoSize(true);
   TrimTesto();
 
@@ -91,7 +91,7 @@ void Engine::DrawCircle(int i) {
 
 void Engine::DrawPicture(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  std::string name = HostToUtf8(Field(line, PictureRecord::Path));
+  std::string name = codepage::HostToUtf8(Field(line, PictureRecord::Path));
   name = withoutTrailingBlanks(std::move(name));
   if (name.empty()) return;  // no file named: nothing to load
   PictureBox& box = window_.Picture2();

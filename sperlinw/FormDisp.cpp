@@ -219,7 +219,7 @@ void FormDisp::NomeDocumento() {
   const std::string& first = E().Righe[1];
   if (engine::Field(first, engine::Keyword) != engine::kFileKeyword) return;
   NomeFile = std::string(engine::Field(first, engine::FileRecord::Title));
-  setCaption(kNamedCaption + engine::HostToUtf8(NomeFile));
+  setCaption(kNamedCaption + codepage::HostToUtf8(NomeFile));
 }
 
 void FormDisp::StampaDoc() {
