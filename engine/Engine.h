@@ -7,8 +7,10 @@
 // DisegnaGriglia, DisegnaOggetti), Modratio.cpp (CalcRatio), ModDraw.cpp (record
 // drawers), ModObject.cpp (drawing target layer), Engine.cpp (state, helpers).
 //
-// The windows share the state members by name and call LoadFile, StampaDoc and
-// CalcRatio. Everything runs on the user-interface thread, one call at a time.
+// The windows read the state members by name and change them through the few window
+// operations below (GoToPage, SetPrintScale, SetPrintRange, PrintRange), besides LoadFile,
+// StampaDoc and CalcRatio. Everything runs on the user-interface thread, one call at a time.
+// The text helpers of the format are in Text.h, its columns in RecordLayout.h.
 //
 // Variants: the fixed-file program derives from Engine and overrides the hooks marked
 // "variant" (input file, zoom divisor, style on Label1, picture size, missing picture).
@@ -24,6 +26,7 @@
 #include <string_view>
 
 #include "Picture.h"
+#include "RecordLayout.h"
 #include "PreviewWindow.h"
 #include "Targets.h"
 
@@ -79,6 +82,18 @@ class Engine {
   // changes nothing.
   void CalcRatio();
 
+  // ---- Window operations: what the windows change of the run state ----
+  // Page `page` becomes PagCorrente and is loaded (past the last page, LoadFile makes it 1).
+  void GoToPage(std::int16_t page);
+  // The printer scale, a factor (1 is the page's own size).
+  void SetPrintScale(double scale) { ScalaStampa = scale; }
+  // The page range of the next print runs, kept as given; RangeFits says whether it can print.
+  void SetPrintRange(std::int16_t from, std::int16_t to);
+  bool RangeFits() const { return PagDa >= 1 && PagDa <= PagA && PagA <= NumPagine; }
+  // One copy of pages PagDa .. PagA on the current printer, as one job (ModoStampa is true
+  // for the run only). False when the printer failed; see PrintError().
+  bool PrintRange();
+
   // The last printer failure of StampaDoc ("" after a print run that succeeded).
   const std::string& PrintError() const { return printError_; }
   const LoaderStats& loaderStats() const { return loaderStats_; }
@@ -125,18 +140,6 @@ class Engine {
   void ObjScalaStampa(double& x1, double& y1, double& x2, double& y2, double& width) const;
 
   PageSurface* Oggetto() const { return oggetto_; }
-
-  // ---- Helpers shared with the windows and the variants ----
-  // Columns col .. col+width-1 (1-based) of a line: what is present of them.
-  static std::string_view Field(std::string_view line, int col, int width);
-  // A decimal number with blanks before or after it ("  12", "7  ", "-3.5"); none when
-  // blank or not a number.
-  static std::optional<double> ToNumber(std::string_view text);
-  // A number (as ToNumber) rounded to a whole one, a half to the even neighbour, that
-  // fits 16 bits.
-  static std::optional<std::int16_t> ToInt16(std::string_view text);
-  // Nearest whole number, a half to the even neighbour (2.5 -> 2, 3.5 -> 4).
-  static int RoundHalfEven(double value);
 
  protected:
   // variant: the print-command file that LoadFile reads (Windows or Linux name).

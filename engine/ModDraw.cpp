@@ -5,6 +5,7 @@
 
 #include "Codepage.h"
 #include "Engine.h"
+#include "RecordLayout.h"
 #include "winpath.h"
 
 namespace engine {
@@ -34,32 +35,32 @@ void Engine::TrimFont() {
 
 void Engine::DrawText(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  const auto x = ToNumber(Field(line, 11, 5));
-  const auto y = ToNumber(Field(line, 16, 5));
-  const auto size = ToNumber(Field(line, 36, 6));
+  const auto x = ToNumber(Field(line, TextRecord::X));
+  const auto y = ToNumber(Field(line, TextRecord::Y));
+  const auto size = ToNumber(Field(line, TextRecord::FontSize));
   if (!x || !y || !size) return;
 
   TextLabel& label2 = window_.Label2();
-  label2.SetCaption(HostToUtf8(Field(line, 21, 15)));
+  label2.SetCaption(codepage::HostToUtf8(Field(line, TextRecord::FontName)));
   TrimFont();
   ObjFontName(label2.Caption());
 
   DimFont = *size / 1000 * (ModoStampa ? ScalaStampa : Ratio);
   ObjFontSize(DimFont);
-  if (Field(line, 43, 1) == "S") ObjBoldOn(); else ObjBoldOff();
-  if (Field(line, 44, 1) == "S") ObjItalicOn(); else ObjItalicOff();
-  if (Field(line, 45, 1) == "S") ObjUnderlineOn(); else ObjUnderlineOff();
+  if (Field(line, TextRecord::Bold) == "S") ObjBoldOn(); else ObjBoldOff();
+  if (Field(line, TextRecord::Italic) == "S") ObjItalicOn(); else ObjItalicOff();
+  if (Field(line, TextRecord::Underline) == "S") ObjUnderlineOn(); else ObjUnderlineOff();
 
   MeasuringLabel& label1 = window_.Label1();
   label1.SetFontName(label2.Caption());
   label1.SetFontSize(static_cast<float>(DimFont));
-  label1.SetCaption(HostToUtf8(Field(line, 46, 200)));
+  label1.SetCaption(codepage::HostToUtf8(Field(line, TextRecord::Text)));
   label1.SetAutoSize(true);
   TrimTesto();
 
   double left = *x;
   if (ModoStampa) left *= ScalaStampa;
-  const std::string_view align = Field(line, 42, 1);
+  const std::string_view align = Field(line, TextRecord::Align);
   if (align == "C") left -= label1.WidthTwips() / 2;
   if (align == "R") left -= label1.WidthTwips();
   ObjCurrentX(left);
@@ -71,25 +72,26 @@ void Engine::DrawText(int i) {
 
 void Engine::DrawLine(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  ObjLine(Field(line, 11, 5), Field(line, 16, 5), Field(line, 21, 5), Field(line, 26, 5), Field(line, 37, 1),
-          Field(line, 31, 6));
+  ObjLine(Field(line, LineRecord::X1), Field(line, LineRecord::Y1), Field(line, LineRecord::X2),
+          Field(line, LineRecord::Y2), Field(line, LineRecord::Style), Field(line, LineRecord::Width));
 }
 
 void Engine::DrawBoxPi(int i) { DrawLine(i); }
 
 void Engine::DrawBox(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  ObjBox(Field(line, 11, 5), Field(line, 16, 5), Field(line, 21, 5), Field(line, 26, 5), Field(line, 31, 6));
+  ObjBox(Field(line, LineRecord::X1), Field(line, LineRecord::Y1), Field(line, LineRecord::X2),
+         Field(line, LineRecord::Y2), Field(line, LineRecord::Width));
 }
 
 void Engine::DrawCircle(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  ObjCircle(Field(line, 11, 5), Field(line, 16, 5), Field(line, 21, 5));
+  ObjCircle(Field(line, CircleRecord::X), Field(line, CircleRecord::Y), Field(line, CircleRecord::Radius));
 }
 
 void Engine::DrawPicture(int i) {
   const std::string& line = Righe[static_cast<size_t>(i)];
-  std::string name = HostToUtf8(Field(line, 31, 50));
+  std::string name = codepage::HostToUtf8(Field(line, PictureRecord::Path));
   name = withoutTrailingBlanks(std::move(name));
   if (name.empty()) return;  // no file named: nothing to load
   PictureBox& box = window_.Picture2();
@@ -98,7 +100,8 @@ void Engine::DrawPicture(int i) {
     PictureNotLoaded(i, path);
     return;
   }
-  ObjPicture(Field(line, 11, 5), Field(line, 16, 5), Field(line, 21, 5), Field(line, 26, 5), box.CurrentPicture());
+  ObjPicture(Field(line, LineRecord::X1), Field(line, LineRecord::Y1), Field(line, LineRecord::X2),
+             Field(line, LineRecord::Y2), box.CurrentPicture());
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Drawing a page on the preview, and printing a page range as one print job.
 #include "Engine.h"
+#include "RecordLayout.h"
 
 namespace engine {
 
@@ -68,13 +69,13 @@ void Engine::DisegnaGriglia() {
 
 void Engine::DisegnaOggetti() {
   for (int i = 1; i <= kLastDrawn; ++i) {
-    const std::string_view keyword = Field(Righe[static_cast<size_t>(i)], 1, 10);
-    if (keyword == "TEXT      ") DrawText(i);
-    else if (keyword == "BOXPI     ") DrawBoxPi(i);
-    else if (keyword == "LINE      ") DrawLine(i);
-    else if (keyword == "CIRCLE    ") DrawCircle(i);
-    else if (keyword == "BOX       ") DrawBox(i);
-    else if (keyword == "PICTURE   ") DrawPicture(i);
+    const std::string_view keyword = Field(Righe[static_cast<size_t>(i)], Keyword);
+    if (keyword == kTextKeyword) DrawText(i);
+    else if (keyword == kBoxPiKeyword) DrawBoxPi(i);
+    else if (keyword == kLineKeyword) DrawLine(i);
+    else if (keyword == kCircleKeyword) DrawCircle(i);
+    else if (keyword == kBoxKeyword) DrawBox(i);
+    else if (keyword == kPictureKeyword) DrawPicture(i);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "Engine.h"
+#include "RecordLayout.h"
 
 namespace engine {
 namespace {
@@ -71,8 +72,8 @@ class Scanner {
     headLength_ = 0;
     open_ = false;
     index_.lastSeparator.reset();
-    if (head.substr(0, 3) == "PAG") {
-      const std::optional<std::int16_t> page = Engine::ToInt16(Engine::Field(head, 4, 3));
+    if (Field(head, PageSeparator::Mark) == "PAG") {
+      const std::optional<std::int16_t> page = ToInt16(Field(head, PageSeparator::PageNumber));
       if (!page) {
         index_.badSeparator = ref;
         return false;

@@ -53,7 +53,7 @@ void FORMPRTR::Form_Load() {
   FormPrint::Form_Load();  // rows listed and enabled, range 1 to NumPagine
   setKeyPreview(false);    // no keyboard handling
   if (!loaded()) return;   // the listing ended the program
-  LABLTIPODOCU.setText(engine::HostToUtf8(sperlint().formDisp().NomeFile));
+  LABLTIPODOCU.setText(codepage::HostToUtf8(sperlint().formDisp().NomeFile));
 }
 
 void FORMPRTR::BUTTHELP_Click() {

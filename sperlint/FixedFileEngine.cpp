@@ -37,11 +37,13 @@ void FixedFileEngine::PictureNotLoaded(int i, const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return;  // there, but no picture: skipped silently
   std::string& line = Righe[static_cast<size_t>(i)];
-  forms::MsgBox("Imaggine <" + engine::HostToUtf8(Field(line, 31, 50)) + "> inesistente", "quintrel");
-  // Columns 31 to 80 (or to the end of a shorter line) become blanks; the line keeps its length.
-  if (line.size() > 30) {
-    const size_t n = std::min<size_t>(50, line.size() - 30);
-    line.replace(30, n, n, ' ');
+  forms::MsgBox("Imaggine <" + codepage::HostToUtf8(engine::Field(line, engine::PictureRecord::Path)) + "> inesistente", "quintrel");
+  // The path's columns (or what a shorter line has of them) become blanks; the line keeps its length.
+  const engine::Column field = engine::PictureRecord::Path;
+  const size_t start = static_cast<size_t>(field.first - 1);
+  if (line.size() > start) {
+    const size_t n = std::min<size_t>(static_cast<size_t>(field.width), line.size() - start);
+    line.replace(start, n, n, ' ');
   }
 }
 

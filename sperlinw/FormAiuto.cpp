@@ -55,7 +55,7 @@ void FormAiuto::designValues() {
 
 void FormAiuto::Form_Load() {
   setKeyPreview(true);
-  lblhelp1.setCaption("Nome file: " + engine::HostToUtf8(program_.formDisp().NomeFile));
+  lblhelp1.setCaption("Nome file: " + codepage::HostToUtf8(program_.formDisp().NomeFile));
   lblhelp2.setCaption("F3       :   Stampa");
   lblhelp3.setCaption("Pag up   : Pagina precedente");
   lblhelp4.setCaption("Page down: Pagina successiva");

@@ -177,15 +177,14 @@ void FormDisp::designValues() {
 void FormDisp::Form_Load() {
   engine::Engine& e = E();
   setKeyPreview(KeyPreviewAtStart());
-  e.ScalaStampa = 1;
+  e.SetPrintScale(1);
   ComboZoom.setListIndex(indexOf(ComboZoom, StartPrintScale()));  // its handler: ScalaStampa
   TakeCommandLine();
   Scroll.setVisible(true);
   Combo1.setListIndex(indexOf(Combo1, StartZoom()));
   Form_Resize();
   Picture2Box.SetAutoSize(true);
-  e.PagCorrente = 1;
-  e.LoadFile();
+  e.GoToPage(1);
   AggiornaPagina();
   NomeDocumento();
   e.CalcRatio();
@@ -218,9 +217,9 @@ void FormDisp::AggiornaPagina() {
 
 void FormDisp::NomeDocumento() {
   const std::string& first = E().Righe[1];
-  if (engine::Engine::Field(first, 1, 10) != "FILE      ") return;
-  NomeFile = std::string(engine::Engine::Field(first, 11, 40));
-  setCaption(kNamedCaption + engine::HostToUtf8(NomeFile));
+  if (engine::Field(first, engine::Keyword) != engine::kFileKeyword) return;
+  NomeFile = std::string(engine::Field(first, engine::FileRecord::Title));
+  setCaption(kNamedCaption + codepage::HostToUtf8(NomeFile));
 }
 
 void FormDisp::StampaDoc() {
@@ -229,48 +228,35 @@ void FormDisp::StampaDoc() {
   Picture1Box.refresh();
 }
 
-void FormDisp::MostraPagina() {
-  E().LoadFile();
+void FormDisp::MostraPagina(std::int16_t page) {
+  E().GoToPage(page);
   AggiornaPagina();
   StampaDoc();
   Show();
 }
 
 void FormDisp::PagSu() {
-  if (E().PagCorrente > 1) {
-    E().PagCorrente = static_cast<std::int16_t>(E().PagCorrente - 1);
-    MostraPagina();
-  }
+  if (E().PagCorrente > 1) MostraPagina(static_cast<std::int16_t>(E().PagCorrente - 1));
 }
 
 void FormDisp::PagGiu() {
-  if (E().PagCorrente < E().NumPagine) {
-    E().PagCorrente = static_cast<std::int16_t>(E().PagCorrente + 1);
-    MostraPagina();
-  }
+  if (E().PagCorrente < E().NumPagine) MostraPagina(static_cast<std::int16_t>(E().PagCorrente + 1));
 }
 
-void FormDisp::PagPrima() {
-  E().PagCorrente = 1;
-  MostraPagina();
-}
+void FormDisp::PagPrima() { MostraPagina(1); }
 
-void FormDisp::PagUltima() {
-  E().PagCorrente = E().NumPagine;
-  MostraPagina();
-}
+void FormDisp::PagUltima() { MostraPagina(E().NumPagine); }
 
 void FormDisp::Esci() { Unload(); }
 
 void FormDisp::BOXPAGNUM_KeyPress(int& KeyAscii) {
   if (KeyAscii == forms::vk::Return) {
     if (BOXPAGNUM.text().empty()) BOXPAGNUM.setText("1");
-    const std::optional<double> n = engine::Engine::ToNumber(BOXPAGNUM.text());
+    const std::optional<double> n = engine::ToNumber(BOXPAGNUM.text());
     // A pasted fraction below one half would round to page 0, which no page has.
-    const int page = n ? engine::Engine::RoundHalfEven(*n) : 0;
+    const int page = n ? engine::RoundHalfEven(*n) : 0;
     if (n && *n > 0 && *n <= E().NumPagine && page >= 1) {
-      E().PagCorrente = static_cast<std::int16_t>(page);
-      MostraPagina();
+      MostraPagina(static_cast<std::int16_t>(page));
     } else {
       forms::MsgBox("Il valore inserito è errato ");
       BOXPAGNUM.setText("1");
@@ -370,8 +356,8 @@ void FormDisp::Picture1_MouseDown(int Button, int Shift, double X, double Y) {
 }
 
 void FormDisp::ComboZoom_Click() {
-  const std::optional<double> v = engine::Engine::ToNumber(ComboZoom.text());
-  if (v) E().ScalaStampa = *v / 100.0;
+  const std::optional<double> v = engine::ToNumber(ComboZoom.text());
+  if (v) E().SetPrintScale(*v / 100.0);
 }
 
 void FormDisp::BUTTGRIG_Click() {

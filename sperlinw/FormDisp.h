@@ -126,8 +126,8 @@ class FormDisp : public forms::Window, public engine::PreviewWindow {
   virtual void InstallWheelHook();
   void SpostaOrizzontale();
   void SpostaVerticale();
-  // The common tail of every page change: load, page boxes, drawing.
-  void MostraPagina();
+  // Every page change: the engine goes to the page, then the page boxes and the drawing.
+  void MostraPagina(std::int16_t page);
   // StampaDoc with ModoStampa, then the page surface shown anew.
   void StampaDoc();
 

@@ -208,7 +208,7 @@ bool FormPrint::LeggiCopie() {
 
 std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box, const std::string& boxName) {
   const std::string text = box.text();
-  if (const std::optional<std::int16_t> page = engine::Engine::ToInt16(text)) return page;
+  if (const std::optional<std::int16_t> page = engine::ToInt16(text)) return page;
   Segnala(boxName + ": \"" + text + "\" non è un numero di pagina.");
   return std::nullopt;
 }
@@ -232,19 +232,16 @@ void FormPrint::StampaDocumento() {
     annulla();
     return;
   }
-  e.PagDa = *da;
-  e.PagA = *a;
-  if (e.PagDa > e.PagA || e.PagDa < 1 || e.PagA > e.NumPagine) {
+  e.SetPrintRange(*da, *a);
+  if (!e.RangeFits()) {
     ErroreIntervallo();
     annulla();
     return;
   }
-  e.ModoStampa = true;
   {
     const forms::BusyCursor busy;  // the run holds the window until its last job
     StampaSuStampanti();
   }
-  e.ModoStampa = false;
   annulla();
 }
 
@@ -265,7 +262,7 @@ void FormPrint::SelezionaStampante(const std::string& deviceName) {
 void FormPrint::StampaCopie(int copies) {
   engine::Engine& e = E();
   for (int counter = copies; counter != 0; --counter) {
-    if (!e.StampaDoc(e.ModoStampa)) {
+    if (!e.PrintRange()) {
       // A printer that fails takes no more copies; the next rows are still served.
       Segnala("Stampa non riuscita. " + e.PrintError());
       return;

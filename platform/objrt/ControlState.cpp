@@ -28,32 +28,11 @@ std::map<std::string, ControlState>& classes() {
   return c;
 }
 
-// Unicode of each host byte, worked out once.
-const std::array<char32_t, 256>& byteTable() {
-  static const std::array<char32_t, 256> table = [] {
-    std::array<char32_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const char c = static_cast<char>(b);
-      const QString s = QString::fromUtf8(engine::HostToUtf8(std::string_view(&c, 1)));
-      t[b] = s.isEmpty() ? 0xFFFD : s.toUcs4().value(0, 0xFFFD);
-    }
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
-QString HostToQString(std::string_view bytes) { return QString::fromUtf8(engine::HostToUtf8(bytes)); }
+QString HostToQString(std::string_view bytes) { return QString::fromUtf8(codepage::HostToUtf8(bytes)); }
 
-int HostByteOf(char32_t character) {
-  if (character < 0x80) return static_cast<int>(character);
-  const auto& t = byteTable();
-  for (int b = 0x80; b < 256; ++b) {
-    if (t[b] == character) return b;
-  }
-  return 0;
-}
+int HostByteOf(char32_t character) { return codepage::ByteOf(character).value_or(0); }
 
 std::string QStringToHost(const QString& text) {
   std::string out;

@@ -1,39 +1,23 @@
 #include "Showable.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cstdlib>
+
+#include "Codepage.h"
 
 namespace recfile::detail {
 namespace {
 
-std::string convertByte(iconv_t cd, unsigned char byte) {
-  if (byte < 0x20 || byte == 0x7F) return ".";
-  if (byte < 0x80) return std::string(1, static_cast<char>(byte));
-  if (cd == reinterpret_cast<iconv_t>(-1)) return "?";
-  char in[1] = {static_cast<char>(byte)};
-  char out[8];
-  char* inPtr = in;
-  char* outPtr = out;
-  std::size_t inLeft = 1;
-  std::size_t outLeft = sizeof out;
-  ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || outPtr == out) return "?";
-  std::string text(out, static_cast<std::size_t>(outPtr - out));
-  if (text.size() == 2 && static_cast<unsigned char>(text[0]) == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0)
-    return "?";  // a C1 control character: the code page leaves the byte undefined
-  return text;
-}
-
+// What each byte shows as, worked out once.
 const std::array<std::string, 256>& table() {
   static const std::array<std::string, 256> t = [] {
-    const char* env = std::getenv("QUINTREL_CODEPAGE");
-    const char* codepage = env != nullptr && *env != '\0' ? env : "WINDOWS-1252";
-    iconv_t cd = ::iconv_open("UTF-8", codepage);
     std::array<std::string, 256> out;
-    for (int b = 0; b < 256; ++b) out[b] = convertByte(cd, static_cast<unsigned char>(b));
-    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+    for (int b = 0; b < 256; ++b) {
+      const char c = static_cast<char>(b);
+      // A control character would move the cursor: one dot in its column.
+      if (b < 0x20 || b == 0x7F) out[b] = ".";
+      else if (!codepage::CharacterOf(static_cast<unsigned char>(b))) out[b] = "?";
+      else out[b] = codepage::HostToUtf8(std::string_view(&c, 1));
+    }
     return out;
   }();
   return t;
@@ -45,7 +29,7 @@ std::string showable(std::string_view bytes) {
   const auto& t = table();
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) out += t[static_cast<unsigned char>(c)];
+  for (const char c : bytes) out += t[static_cast<unsigned char>(c)];
   return out;
 }
 

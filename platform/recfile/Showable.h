@@ -5,9 +5,9 @@
 
 namespace recfile::detail {
 
-// Each byte becomes one shown character: control characters '.', bytes the code
-// page does not define '?', the rest converted from QUINTREL_CODEPAGE (default
-// Windows-1252) to UTF-8.
+// Each byte becomes one shown character: control characters '.', a byte without a
+// character in the host code page '?' (platform/codepage says which), the rest its
+// character.
 std::string showable(std::string_view bytes);
 
 }  // namespace recfile::detail

@@ -62,7 +62,7 @@ class EngineFixture : public ::testing::Test {
   engine::Engine engine{window, printer};
 };
 
-// Record builders in the file's fixed columns.
+// Record builders in the file's fixed columns (engine/RecordLayout.h gives the widths).
 inline std::string Pad(std::string s, size_t width) {
   s.resize(width, ' ');
   return s;
@@ -71,20 +71,32 @@ inline std::string Num(int v, size_t width) {
   std::string s = std::to_string(v);
   return std::string(width > s.size() ? width - s.size() : 0, ' ') + s;
 }
+// A number right-aligned in its field, a text padded to it.
+inline std::string Num(int v, engine::Column c) { return Num(v, static_cast<size_t>(c.width)); }
+inline std::string Pad(const std::string& s, engine::Column c) { return Pad(s, static_cast<size_t>(c.width)); }
+
 inline std::string TextRec(int x, int y, const std::string& font, int size, char align, char bold, char italic,
                            char underline, const std::string& text) {
-  return "TEXT      " + Num(x, 5) + Num(y, 5) + Pad(font, 15) + Num(size, 6) + align + bold + italic + underline +
-         text;
+  namespace T = engine::TextRecord;
+  return std::string(engine::kTextKeyword) + Num(x, T::X) + Num(y, T::Y) + Pad(font, T::FontName) +
+         Num(size, T::FontSize) + align + bold + italic + underline + text;
+}
+inline std::string Corners(int x1, int y1, int x2, int y2) {
+  namespace L = engine::LineRecord;
+  return Num(x1, L::X1) + Num(y1, L::Y1) + Num(x2, L::X2) + Num(y2, L::Y2);
 }
 inline std::string LineRec(const std::string& kw, int x1, int y1, int x2, int y2, int width, char style) {
-  return Pad(kw, 10) + Num(x1, 5) + Num(y1, 5) + Num(x2, 5) + Num(y2, 5) + Num(width, 6) + style;
+  return Pad(kw, engine::Keyword) + Corners(x1, y1, x2, y2) + Num(width, engine::LineRecord::Width) + style;
 }
 inline std::string BoxRec(int x1, int y1, int x2, int y2, int width) {
-  return "BOX       " + Num(x1, 5) + Num(y1, 5) + Num(x2, 5) + Num(y2, 5) + Num(width, 6);
+  return std::string(engine::kBoxKeyword) + Corners(x1, y1, x2, y2) + Num(width, engine::LineRecord::Width);
 }
-inline std::string CircleRec(int x, int y, int r) { return "CIRCLE    " + Num(x, 5) + Num(y, 5) + Num(r, 5); }
+inline std::string CircleRec(int x, int y, int r) {
+  namespace C = engine::CircleRecord;
+  return std::string(engine::kCircleKeyword) + Num(x, C::X) + Num(y, C::Y) + Num(r, C::Radius);
+}
 inline std::string PictureRec(int x1, int y1, int x2, int y2, const std::string& path) {
-  return "PICTURE   " + Num(x1, 5) + Num(y1, 5) + Num(x2, 5) + Num(y2, 5) + Pad(path, 50);
+  return std::string(engine::kPictureKeyword) + Corners(x1, y1, x2, y2) + Pad(path, engine::PictureRecord::Path);
 }
 
 }  // namespace enginetest

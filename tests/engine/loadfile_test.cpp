@@ -246,9 +246,9 @@ Reference ReadLineByLine(const std::string& bytes, int pagCorrente) {
     if (i == engine::Engine::kSlots) return r;  // no slot 1000: loading ends
     r.righe[i] = l;
     if (l.compare(0, 3, "PAG") == 0) {
-      const auto v = engine::Engine::ToNumber(engine::Engine::Field(l, 4, 3));
+      const auto v = engine::ToNumber(engine::Field(l, engine::PageSeparator::PageNumber));
       if (!v) return r;  // loading ends; the line stays
-      r.pagLetta = engine::Engine::RoundHalfEven(*v);
+      r.pagLetta = engine::RoundHalfEven(*v);
       if (r.pagLetta > r.numPagine) r.numPagine = r.pagLetta;
     } else if (r.pagLetta == pagCorrente) {
       ++i;

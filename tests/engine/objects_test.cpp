@@ -165,18 +165,18 @@ INSTANTIATE_TEST_SUITE_P(TargetLayer, RejectedLines,
                                            BadFields{"  100", "0", "999999"}, BadFields{"1 0", "0", "1000"}));
 
 TEST_F(TargetLayer, ToNumberTakesBlanksAroundAndDecimals) {
-  EXPECT_EQ(engine::Engine::ToNumber("  12"), 12);
-  EXPECT_EQ(engine::Engine::ToNumber("7  "), 7);
-  EXPECT_EQ(engine::Engine::ToNumber(" -3.5"), -3.5);
-  EXPECT_EQ(engine::Engine::ToNumber("2,25"), 2.25);
-  EXPECT_EQ(engine::Engine::ToNumber("007"), 7);
-  EXPECT_FALSE(engine::Engine::ToNumber(""));
-  EXPECT_FALSE(engine::Engine::ToNumber("1e3"));
-  EXPECT_FALSE(engine::Engine::ToNumber("- 1"));
-  EXPECT_EQ(engine::Engine::RoundHalfEven(2.5), 2);
-  EXPECT_EQ(engine::Engine::RoundHalfEven(3.5), 4);
-  EXPECT_EQ(engine::Engine::RoundHalfEven(0.6), 1);
-  EXPECT_EQ(engine::Engine::RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(engine::ToNumber("  12"), 12);
+  EXPECT_EQ(engine::ToNumber("7  "), 7);
+  EXPECT_EQ(engine::ToNumber(" -3.5"), -3.5);
+  EXPECT_EQ(engine::ToNumber("2,25"), 2.25);
+  EXPECT_EQ(engine::ToNumber("007"), 7);
+  EXPECT_FALSE(engine::ToNumber(""));
+  EXPECT_FALSE(engine::ToNumber("1e3"));
+  EXPECT_FALSE(engine::ToNumber("- 1"));
+  EXPECT_EQ(engine::RoundHalfEven(2.5), 2);
+  EXPECT_EQ(engine::RoundHalfEven(3.5), 4);
+  EXPECT_EQ(engine::RoundHalfEven(0.6), 1);
+  EXPECT_EQ(engine::RoundHalfEven(-2.5), -2);
 }
 
 }  // namespace
