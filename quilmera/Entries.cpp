@@ -16,14 +16,22 @@ objrt::EventObject eventOf(const std::int32_t* eventObject) {
                                 : objrt::EventObject::fromHandle(static_cast<objrt::Handle>(*eventObject));
 }
 
-// The start of the callbacks that act: the classes, an event object that names one and
-// the GridRecord of the module's GridWindow. Null when any is missing: nothing is done.
-GridRecord* EventRecord(const std::int32_t* eventObject, objrt::EventObject& e) {
-  if (!LoadClasses()) return nullptr;
-  e = eventOf(eventObject);
-  if (e.isNull()) return nullptr;
-  return FindGridRecord();
+// The one prologue of the event entries: the classes, an event object that names one and
+// the GridRecord of the module's GridWindow. `act` runs only when all are there; the
+// entry returns the module's return code either way.
+template <class Act>
+std::int32_t OnGridEvent(const std::int32_t* eventObject, Act act) {
+  if (LoadClasses()) {
+    const objrt::EventObject e = eventOf(eventObject);
+    if (!e.isNull()) {
+      if (GridRecord* record = FindGridRecord()) act(e, *record);
+    }
+  }
+  return Storage().ReturnCode;
 }
+
+// Bound so that the control has an entry for each of its events; they do nothing.
+void nothing(const objrt::EventObject&, GridRecord&) {}
 
 void writeCommandWord(GridRecord& record, char c) {
   std::memset(record.CommandWord, ' ', sizeof record.CommandWord);
@@ -60,84 +68,61 @@ std::int32_t Rquilmera(GridCreateRecord* createRecord) {
 }
 
 std::int32_t quilmeraOnLfClick(const std::int32_t* eventObject) {
-  objrt::EventObject e;
-  GridRecord* record = EventRecord(eventObject, e);
-  if (record == nullptr) return Storage().ReturnCode;
-  const std::int32_t r = e.getparameterasinteger(2);
-  const std::int32_t c = e.getparameterasinteger(3);
-  if (r >= 0 && c >= 0) {
-    ReadChosenCode(r, *record);
-    PostGridEvent(50001);
-  }
-  return Storage().ReturnCode;
+  return OnGridEvent(eventObject, [](const objrt::EventObject& e, GridRecord& record) {
+    const std::int32_t r = e.getparameterasinteger(2);
+    const std::int32_t c = e.getparameterasinteger(3);
+    if (r >= 0 && c >= 0) {
+      ReadChosenCode(r, record);
+      PostGridEvent(kRowChosen);
+    }
+  });
 }
 
 std::int32_t quilmeraOnLfDblClick(const std::int32_t* eventObject) {
-  objrt::EventObject e;
-  GridRecord* record = EventRecord(eventObject, e);
-  if (record == nullptr) return Storage().ReturnCode;
-  const std::int32_t r = e.getparameterasinteger(2);
-  if (r >= 0) {
-    ReadChosenCode(r, *record);
-    PostGridEvent(50002);
-  }
-  return Storage().ReturnCode;
+  return OnGridEvent(eventObject, [](const objrt::EventObject& e, GridRecord& record) {
+    const std::int32_t r = e.getparameterasinteger(2);
+    if (r >= 0) {
+      ReadChosenCode(r, record);
+      PostGridEvent(kRowDoubleClicked);
+    }
+  });
 }
 
 std::int32_t quilmeraOnRowSel(const std::int32_t* eventObject) {
-  objrt::EventObject e;
-  GridRecord* record = EventRecord(eventObject, e);
-  if (record == nullptr) return Storage().ReturnCode;
-  const std::int32_t r = e.getparameterasinteger(1);
-  if (r >= 0) {
-    ReadChosenCode(r, *record);
-    PostGridEvent(50001);
-  }
-  return Storage().ReturnCode;
+  return OnGridEvent(eventObject, [](const objrt::EventObject& e, GridRecord& record) {
+    const std::int32_t r = e.getparameterasinteger(1);
+    if (r >= 0) {
+      ReadChosenCode(r, record);
+      PostGridEvent(kRowChosen);
+    }
+  });
 }
 
 std::int32_t quilmeraOnKeyPress(const std::int32_t* eventObject) {
-  objrt::EventObject e;
-  GridRecord* record = EventRecord(eventObject, e);
-  if (record == nullptr) return Storage().ReturnCode;
-  const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
-  std::uint16_t code = 0;
-  if (k >= 1 && k <= 26) {
-    code = static_cast<std::uint16_t>(51000 + k);
-  } else if (k == 27) {
-    code = 50027;
-  } else if (k == 43) {
-    writeCommandWord(*record, '+');
-  } else if (k == 45) {
-    writeCommandWord(*record, '-');
-  }
-  if (code != 0) PostGridEvent(code);
-  return Storage().ReturnCode;
+  return OnGridEvent(eventObject, [](const objrt::EventObject& e, GridRecord& record) {
+    const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
+    if (k >= 1 && k <= 26) {
+      PostGridEvent(static_cast<std::uint16_t>(kControlCharacterBase + k));
+    } else if (k == 27) {
+      PostGridEvent(kEscapeCharacter);
+    } else if (k == '+' || k == '-') {
+      writeCommandWord(record, static_cast<char>(k));
+    }
+  });
 }
 
 std::int32_t quilmeraOnKeyDown(const std::int32_t* eventObject) {
-  objrt::EventObject e;
-  if (EventRecord(eventObject, e) == nullptr) return Storage().ReturnCode;
-  const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
-  if (postedKey(k)) PostGridEvent(static_cast<std::uint16_t>(50000 + k));
-  return Storage().ReturnCode;
+  return OnGridEvent(eventObject, [](const objrt::EventObject& e, GridRecord&) {
+    const auto k = static_cast<std::int16_t>(e.getparameterasinteger(1));
+    if (postedKey(k)) PostGridEvent(static_cast<std::uint16_t>(kKeyDownBase + k));
+  });
 }
 
-// Bound so that the control has an entry for each of its events; they do nothing.
-std::int32_t quilmeraOnRtClick(const std::int32_t*) {
-  if (LoadClasses()) FindGridRecord();
-  return Storage().ReturnCode;
-}
+std::int32_t quilmeraOnRtClick(const std::int32_t* eventObject) { return OnGridEvent(eventObject, nothing); }
 
-std::int32_t quilmeraOnMouseMove(const std::int32_t*) {
-  if (LoadClasses()) FindGridRecord();
-  return Storage().ReturnCode;
-}
+std::int32_t quilmeraOnMouseMove(const std::int32_t* eventObject) { return OnGridEvent(eventObject, nothing); }
 
-std::int32_t quilmeraOnRowUnSel(const std::int32_t*) {
-  if (LoadClasses()) FindGridRecord();
-  return Storage().ReturnCode;
-}
+std::int32_t quilmeraOnRowUnSel(const std::int32_t* eventObject) { return OnGridEvent(eventObject, nothing); }
 
 std::int32_t quilmeraOnDestroyed(const std::int32_t* eventObject) {
   ModuleStorage& s = Storage();
