@@ -299,6 +299,7 @@ void FormPrint::Form_Unload() { RestituisciAnteprima(); }
 void FormPrint::BUTTANNU_Click() { Unload(); }
 
 void FormPrint::BUTTHELP_Click() {
+  if (!program_.hasFormAiuto()) return;  // a program without a help window
   FormAiuto& help = program_.formAiuto();
   help.Load();
   help.setEnabled(true);

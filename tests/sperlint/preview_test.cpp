@@ -100,6 +100,18 @@ TEST_F(SperlintTest, KeysWheelTypingAndClicksOnThePageDoNothing) {
   EXPECT_EQ(disp().Combo1.text(), "95");
 }
 
+// The shared preview opens its help window only where the program has one: sperlint has
+// none, so the help key, reached once key preview is on, does nothing (and does not crash).
+TEST_F(SperlintTest, TheHelpKeyOpensNothingWithoutAHelpWindow) {
+  Start(1);
+  ASSERT_FALSE(program->hasFormAiuto());
+  disp().setKeyPreview(true);
+  disp().keyStroke(forms::vk::F1);
+  EXPECT_TRUE(disp().visible());
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SperlintTest, GridCaptionNamesTheNextClick) {
   Start(1);
   const QImage plain = disp().Picture1Surface.image().copy();
