@@ -79,6 +79,10 @@ void FORMPRTR::ErroreIntervallo() {
   setEnabled(false);
 }
 
+std::string FORMPRTR::NomeCasellaPagina(const forms::TextBox& box) const {
+  return std::string("Intervallo pagine, ") + (&box == &BOXDALPAG ? "prima casella" : "seconda casella");
+}
+
 void FORMPRTR::Segnala(const std::string& text) {
   MessageWindow& report = sperlint().FormErroValori();
   report.Load();

@@ -207,21 +207,26 @@ TEST_F(FormPrtrTest, ABoxThatHoldsNoNumberIsNamedInAMessageWindow) {
     int row;
     const char* copies;
     const char* from;
+    const char* to;
     const char* expected;
   } cases[] = {
-      {1, "x", "1", "riga 2 (QB): \"x\""},
-      {0, "", "1", "riga 1 (QA): \"\""},
-      {0, "1.5", "1", "riga 1 (QA): \"1.5\""},
-      {0, "1", "uno", "Inizio intervallo: \"uno\""},
+      {1, "x", "1", "1", "riga 2 (QB): \"x\""},
+      {0, "", "1", "1", "riga 1 (QA): \"\""},
+      {0, "1.5", "1", "1", "riga 1 (QA): \"1.5\""},
+      // The page boxes are named as the dialog shows them: no tooltip names them.
+      {0, "1", "uno", "1", "Intervallo pagine, prima casella: \"uno\" non è un numero di pagina."},
+      {0, "1", "1", "", "Intervallo pagine, seconda casella: \"\" non è un numero di pagina."},
   };
   for (const auto& c : cases) {
     disp().BUTTPRNT.userClick();
     dialog().BUTTRESE.userClick();
     dialog().PRTCOPY[c.row]->setText(c.copies);
     dialog().BOXDALPAG.setText(c.from);
+    dialog().BOXALLPAG.setText(c.to);
     dialog().BUTTPRNT.userClick();
     EXPECT_EQ(Now(erroValori()), (States{false, false, true, true, true})) << c.copies;
     EXPECT_NE(erroValori().Label1.caption().find(c.expected), std::string::npos) << erroValori().Label1.caption();
+    EXPECT_EQ(erroValori().Label1.caption().find("intervallo:"), std::string::npos) << erroValori().Label1.caption();
     erroValori().Command1.userClick();
     EXPECT_EQ(Now(erroValori()), (States{true, true, true, true, false}));
     EXPECT_EQ(dialog().PRTCOPY[c.row]->text(), c.copies);
