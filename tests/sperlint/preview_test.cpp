@@ -112,6 +112,34 @@ TEST_F(SperlintTest, TheHelpKeyOpensNothingWithoutAHelpWindow) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The program has no wheel handling: a wheel step over a list that has no keyboard focus
+// changes nothing (not the print scale of the next print, not the zoom); with the focus the
+// list moves to its next item, as a Windows list does.
+TEST_F(SperlintTest, TheWheelChangesAListOnlyWithTheFocus) {
+  Start(1);
+  Activate(disp());
+  const struct {
+    forms::ComboBox& list;
+    forms::Control& focus;
+    const char* scaleShown;
+    const char* zoomShown;
+    double scale, ratio;
+  } cases[] = {
+      {disp().ComboZoom, disp().BUTTAGGI, "100", "95", 1.0, 0.95},
+      {disp().Combo1, disp().BUTTAGGI, "100", "95", 1.0, 0.95},
+      {disp().ComboZoom, disp().ComboZoom, "98", "95", 0.98, 0.95},
+      {disp().Combo1, disp().Combo1, "98", "100", 0.98, 1.0},
+  };
+  for (const auto& c : cases) {
+    c.focus.SetFocus();
+    disp().wheel(-120, Qt::NoModifier, CentreOf(c.list));
+    EXPECT_EQ(disp().ComboZoom.text(), c.scaleShown) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_EQ(disp().Combo1.text(), c.zoomShown) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().ScalaStampa, c.scale) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().Ratio, c.ratio) << c.list.name() << " focus " << c.focus.name();
+  }
+}
+
 TEST_F(SperlintTest, GridCaptionNamesTheNextClick) {
   Start(1);
   const QImage plain = disp().Picture1Surface.image().copy();
