@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -68,6 +69,12 @@ void Window::setCaption(const std::string& caption) {
 }
 
 std::string Window::caption() const { return widget_->windowTitle().toStdString(); }
+
+void Window::setFont(const std::string& family, double points) {
+  QFont font(QString::fromStdString(family));
+  font.setPointSizeF(points);
+  widget_->setFont(font);
+}
 
 void Window::setClientSize(double width, double height) {
   clientWidth_ = width;

@@ -47,6 +47,9 @@ class Window {
   // Outer size in twips, title bar and border included, as the platform reports them.
   double width() const;
   double height() const;
+  // The window's font: every control of the window draws its text in it (the platform's
+  // font until it is set). A family that the system lacks falls back through fontconfig.
+  void setFont(const std::string& family, double points);
   void setKeyPreview(bool on) { keyPreview_ = on; }
   bool keyPreview() const { return keyPreview_; }
 

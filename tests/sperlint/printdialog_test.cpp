@@ -1,6 +1,12 @@
 // sperlint's printer dialog FORMPRTR and its message windows: the design, the state table
 // of every hand-off (the frame close of a message window included), values kept between
 // openings, and the reports of boxes that hold no number.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include "Fixture.h"
 #include "Keys.h"
 
@@ -59,6 +65,42 @@ TEST_F(FormPrtrTest, LoadsWithTheDocumentNameAndTextButtons) {
     EXPECT_EQ(b.button.toolTip(), "");
     EXPECT_EQ(b.button.left(), b.left);
     EXPECT_EQ(b.button.top(), 5280);
+  }
+}
+
+// Every caption of the dialog and of its message windows fits its designed box at 96 DPI,
+// measured in the font the control draws it in: a label's text, wrapped at the label's
+// width where it wraps, within the label; a button's caption within the button's inside.
+TEST_F(FormPrtrTest, EveryCaptionFitsItsBoxAt96Dpi) {
+  ASSERT_EQ(forms::twipsPerPixelX(), 15);
+  Open(3);
+  for (sperlint::MessageWindow* m : {&help(), &erro(), &erroPagi()}) m->Load();
+  sperlint::FORMPRTR& d = dialog();
+  forms::Control* captions[] = {&d.Label7,   &d.Label8,   &d.Label1,   &d.Label4,   &d.Label3,
+                                &d.BUTTPRNT, &d.BUTAGGI,  &d.BUTTRESE, &d.BUTTANNU, &d.BUTTHELP,
+                                &help().Label1,     &help().Command1,     &erro().Label1,
+                                &erro().Command1,   &erroPagi().Label1,   &erroPagi().Command1};
+  for (forms::Control* c : captions) {
+    const std::string where = c->window().name() + "." + c->name();
+    const QRect box(0, 0, forms::pixelsX(c->width()), forms::pixelsY(c->height()));
+    ASSERT_EQ(c->widget()->size(), box.size()) << where;
+    if (auto* label = qobject_cast<QLabel*>(c->widget())) {
+      const QFontMetrics fm(label->font());
+      const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+      const QRect text = fm.boundingRect(QRect(0, 0, box.width(), 100000), flags, label->text());
+      EXPECT_LE(text.width(), box.width()) << where << ": " << label->text().toStdString();
+      EXPECT_LE(text.height(), box.height()) << where << ": " << label->text().toStdString();
+    } else {
+      auto* button = qobject_cast<QPushButton*>(c->widget());
+      ASSERT_NE(button, nullptr) << where;
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      const QFontMetrics fm(button->font());
+      EXPECT_LE(fm.horizontalAdvance(button->text()), inside.width()) << where << ": " << button->text().toStdString();
+      EXPECT_LE(fm.height(), inside.height()) << where << ": " << button->text().toStdString();
+    }
   }
 }
 
