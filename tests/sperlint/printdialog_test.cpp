@@ -2,6 +2,7 @@
 // of every hand-off (the frame close of a message window included), values kept between
 // openings, and the reports of boxes that hold no number.
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -9,6 +10,10 @@
 
 #include "Fixture.h"
 #include "Keys.h"
+
+#if QUINTREL_TEST_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace sperlint_test {
 namespace {
@@ -22,6 +27,43 @@ struct States {
 std::ostream& operator<<(std::ostream& out, const States& s) {
   return out << "dialog " << s.dialogVisible << s.dialogEnabled << " preview " << s.previewVisible
              << s.previewEnabled << " message " << s.messageVisible;
+}
+
+// The X server's own view when the program runs on an X display (no view elsewhere): its
+// top-level windows in stacking order, the bottom one first, and the one with the input focus.
+struct XServerView {
+  std::vector<WId> stack;
+  WId focus = 0;
+  // The place of a window in the stack, -1 when it is not there.
+  int place(WId window) const {
+    for (size_t i = 0; i < stack.size(); ++i) {
+      if (stack[i] == window) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+std::optional<XServerView> XServer() {
+#if QUINTREL_TEST_XCB
+  if (QGuiApplication::platformName() != "xcb") return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+  if (c == nullptr) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  XServerView view;
+  if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    view.stack.assign(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+  }
+  if (xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+    view.focus = focus->focus;
+    std::free(focus);
+  }
+  return view;
+#else
+  return std::nullopt;
+#endif
 }
 
 class FormPrtrTest : public SperlintTest {
@@ -181,6 +223,63 @@ TEST_F(FormPrtrTest, StateTableRowByRow) {
   EXPECT_EQ(Now(erro()), (States{false, true, true, true, false}));
   EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QA:23"}));
   EXPECT_FALSE(engine().ModoStampa);
+}
+
+// A message window stays above the windows it belongs to, the preview and the dialog, and
+// has the focus while it is shown, though the hand-back to the preview raises and focuses
+// the preview. On an X display without a window manager (run under Xvfb) the X server's
+// own stacking order and input focus are checked too.
+TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
+  Open(3);
+  const struct {
+    const char* what;
+    std::function<void(sperlint::FORMPRTR&)> fill;
+    std::function<sperlint::MessageWindow&()> message;
+  } cases[] = {
+      {"no copies", [](sperlint::FORMPRTR&) {}, [this]() -> sperlint::MessageWindow& { return erro(); }},
+      {"wrong range",
+       [](sperlint::FORMPRTR& d) {
+         d.PRTCOPY[0]->setText("1");
+         d.BOXDALPAG.setText("2");
+         d.BOXALLPAG.setText("1");
+       },
+       [this]() -> sperlint::MessageWindow& { return erroPagi(); }},
+      {"copies no number", [](sperlint::FORMPRTR& d) { d.PRTCOPY[0]->setText("x"); },
+       [this]() -> sperlint::MessageWindow& { return erroValori(); }},
+      {"help", {}, [this]() -> sperlint::MessageWindow& { return help(); }},
+  };
+  for (const auto& c : cases) {
+    if (disp().enabled()) disp().BUTTPRNT.userClick();
+    dialog().BUTTRESE.userClick();
+    dialog().BOXDALPAG.setText("1");
+    dialog().BOXALLPAG.setText("3");
+    if (c.fill) {
+      c.fill(dialog());
+      dialog().BUTTPRNT.userClick();
+    } else {
+      dialog().BUTTHELP.userClick();
+    }
+    sperlint::MessageWindow& message = c.message();
+    ASSERT_TRUE(message.visible()) << c.what;
+    QWindow* shown = message.widget()->windowHandle();
+    const WId id = message.widget()->winId();
+    const auto settled = [&] {
+      const std::optional<XServerView> x = XServer();
+      return QGuiApplication::focusWindow() == shown && (!x || x->focus == id);
+    };
+    QTest::qWaitFor(settled, 3000);
+    EXPECT_EQ(QGuiApplication::focusWindow(), shown) << c.what;
+    QWindow* parent = shown->transientParent();
+    EXPECT_TRUE(parent != nullptr && (parent == dialog().widget()->windowHandle() ||
+                                      parent == disp().widget()->windowHandle()))
+        << c.what;
+    if (const std::optional<XServerView> x = XServer()) {
+      EXPECT_EQ(x->focus, id) << c.what;
+      EXPECT_GT(x->place(id), x->place(disp().widget()->winId())) << c.what;
+      if (dialog().visible()) EXPECT_GT(x->place(id), x->place(dialog().widget()->winId())) << c.what;
+    }
+    message.Command1.userClick();
+  }
 }
 
 TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
