@@ -19,7 +19,16 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A variable of an environment that scripts/cups start printed.
 get() { (eval "$(cat "$2")"; eval "echo \"\$$1\""); }
-running() { CUPS_SERVER=$1 lpstat -r 2>/dev/null | grep -q 'is running'; }
+# A CUPS client on the daemon of a socket that reads no lpoptions (the user's or the
+# machine's) and no LPDEST or PRINTER: it sees that daemon's own default printer alone.
+noopts=$work/noopts
+mkdir -p "$noopts"
+client() {
+  local sock=$1
+  shift
+  env -u LPDEST -u PRINTER HOME="$noopts" CUPS_SERVERROOT="$noopts" CUPS_SERVER="$sock" "$@"
+}
+running() { client "$1" lpstat -r 2>/dev/null | grep -q 'is running'; }
 # The complete PDF of a job title in a folder, waiting for cups-pdf to write it.
 pdf_of() {
   local f
@@ -41,8 +50,8 @@ system_before=$("$cups" system-state)
 m_dir=$(get QUINTREL_CUPS_DIR "$work/m.env"); started+=("$m_dir")
 m_sock=$(get CUPS_SERVER "$work/m.env")
 m_default=$(get QUINTREL_CUPS_QUEUES "$work/m.env" | cut -d' ' -f2)
-CUPS_SERVER=$m_sock lpadmin -d "$m_default"
-m_before=$(CUPS_SERVER=$m_sock lpstat -d -v)
+client "$m_sock" lpadmin -d "$m_default"
+m_before=$(client "$m_sock" lpstat -d -v)
 [[ "$m_before" == *"system default destination: $m_default"* ]] || fail "the machine's default is not set: $m_before"
 export CUPS_SERVER=$m_sock
 
@@ -66,14 +75,14 @@ a_pid=$(cat "$a_dir/cupsd.pid"); b_pid=$(cat "$b_dir/cupsd.pid")
 [ "$a_pid" != "$b_pid" ] || fail "runs share a daemon"
 running "$a_sock" && running "$b_sock" || fail "a run's cupsd is not running"
 # Each run's queues live in its own daemon only.
-CUPS_SERVER=$b_sock lpstat -v | grep -q "$a_q" && fail "A's queue is in B's daemon"
-CUPS_SERVER=$m_sock lpstat -v | grep -q "$a_q\|$b_q" && fail "a run's queue is in the machine's CUPS"
-[ "$(CUPS_SERVER=$a_sock lpstat -d)" = "no system default destination" ] || fail "run A has a default printer"
+client "$b_sock" lpstat -v | grep -q "$a_q" && fail "A's queue is in B's daemon"
+client "$m_sock" lpstat -v | grep -q "$a_q\|$b_q" && fail "a run's queue is in the machine's CUPS"
+[ "$(client "$a_sock" lpstat -d)" = "no system default destination" ] || fail "run A has a default printer"
 
 # Both print at once; each PDF lands in its own run's folder only.
 echo "prova A" >"$work/a.txt"; echo "prova B" >"$work/b.txt"
-CUPS_SERVER=$a_sock lp -d "$a_q" -t "cupstest-a-$$" "$work/a.txt" >/dev/null
-CUPS_SERVER=$b_sock lp -d "$b_q" -t "cupstest-b-$$" "$work/b.txt" >/dev/null
+client "$a_sock" lp -d "$a_q" -t "cupstest-a-$$" "$work/a.txt" >/dev/null
+client "$b_sock" lp -d "$b_q" -t "cupstest-b-$$" "$work/b.txt" >/dev/null
 pdf_of "$a_pdf/$a_q" "cupstest-a-$$" >/dev/null || fail "no PDF of run A in $a_pdf/$a_q"
 pdf_of "$b_pdf/$b_q" "cupstest-b-$$" >/dev/null || fail "no PDF of run B in $b_pdf/$b_q"
 ls "$a_pdf/$a_q" | grep -q "cupstest-b" && fail "B's job in A's folder"
@@ -93,7 +102,7 @@ running "$m_sock" || fail "stopping A stopped the machine's CUPS"
 running "$m_sock" || fail "stopping B stopped the machine's CUPS"
 
 # The machine's queues and default printer are as they were.
-m_after=$(CUPS_SERVER=$m_sock lpstat -d -v)
+m_after=$(client "$m_sock" lpstat -d -v)
 [ "$m_after" = "$m_before" ] || fail "the machine's CUPS changed: before [$m_before] after [$m_after]"
 "$cups" stop "$m_dir"
 system_after=$("$cups" system-state)
