@@ -41,6 +41,19 @@ pdf_of() {
   return 1
 }
 
+# Ends a run's daemon as a crash would: killed, without the run's stop.
+crash() {
+  local daemon=$1
+  # without root the process of the run is the sudo that runs the daemon
+  [ "$(cat "/proc/$1/comm" 2>/dev/null)" = sudo ] && daemon=$(pgrep -P "$1" -x cupsd)
+  if [ "$(id -u)" -eq 0 ]; then kill -KILL "$daemon"; else sudo -n kill -KILL "$daemon"; fi
+  for _ in $(seq 1 50); do
+    [ -n "$(tr -d '\0' <"/proc/$daemon/cmdline" 2>/dev/null)" ] || return 0
+    sleep 0.1
+  done
+  fail "the daemon $daemon did not end"
+}
+
 system_before=$("$cups" system-state)
 
 # The machine's CUPS, played by a private cupsd of this test with a default printer of its
@@ -88,6 +101,12 @@ pdf_of "$b_pdf/$b_q" "cupstest-b-$$" >/dev/null || fail "no PDF of run B in $b_p
 ls "$a_pdf/$a_q" | grep -q "cupstest-b" && fail "B's job in A's folder"
 ls "$b_pdf/$b_q" | grep -q "cupstest-a" && fail "A's job in B's folder"
 
+# What a run writes outside its folder: the cups-pdf settings of its queues, which cups-pdf
+# reads from there only.
+for q in $(get QUINTREL_CUPS_QUEUES "$work/a.env"); do
+  [ -f "/etc/cups/cups-pdf-$q.conf" ] || fail "no cups-pdf settings for A's $q"
+done
+
 # Stopping A ends A's daemon alone and removes what A made.
 "$cups" stop "$a_dir"
 kill -0 "$a_pid" 2>/dev/null && [ -n "$(tr -d '\0' <"/proc/$a_pid/cmdline" 2>/dev/null)" ] && fail "A's cupsd still runs"
@@ -98,6 +117,25 @@ done
 running "$b_sock" || fail "stopping A stopped B"
 running "$m_sock" || fail "stopping A stopped the machine's CUPS"
 "$cups" stop "$a_dir"  # stopped already: nothing happens
+
+# A run that ends without its stop (its daemon killed, as in a crash) leaves its cups-pdf
+# settings behind; the next start removes them, and keeps those of a run that still runs (B).
+"$cups" start >"$work/c.env"
+c_dir=$(get QUINTREL_CUPS_DIR "$work/c.env"); started+=("$c_dir")
+crash "$(cat "$c_dir/cupsd.pid")"
+c_queues=$(get QUINTREL_CUPS_QUEUES "$work/c.env")
+for q in $c_queues; do [ -f "/etc/cups/cups-pdf-$q.conf" ] || fail "the crashed run's settings for $q are gone"; done
+"$cups" start >"$work/d.env"
+d_dir=$(get QUINTREL_CUPS_DIR "$work/d.env"); started+=("$d_dir")
+for q in $c_queues; do
+  [ ! -e "/etc/cups/cups-pdf-$q.conf" ] || fail "the next start left the crashed run's settings for $q"
+done
+for q in $(get QUINTREL_CUPS_QUEUES "$work/b.env"); do
+  [ -f "/etc/cups/cups-pdf-$q.conf" ] || fail "the next start removed running B's settings for $q"
+done
+"$cups" stop "$d_dir"
+"$cups" stop "$c_dir"
+[ ! -e "$c_dir" ] || fail "the crashed run's folder is left after its stop"
 "$cups" stop "$b_dir"
 running "$m_sock" || fail "stopping B stopped the machine's CUPS"
 
