@@ -17,6 +17,7 @@ FORMPRTR::FORMPRTR(sperlinw::Program& program)
       Label8(*this, widget(), "Label8") {
   setCaption("Quintrel  \\\\ selezione stampanti");
   setClientSize(4440, 5775);
+  setFont(kDesignFont, kDesignFontPoints);
   Label7.move(120, 135, 1095, 250);
   Label7.setCaption("Documento:");
   LABLTIPODOCU.move(1320, 135, 3135, 250);
@@ -77,6 +78,10 @@ void FORMPRTR::ErroreIntervallo() {
   error.Show();
   error.SetFocus();
   setEnabled(false);
+}
+
+std::string FORMPRTR::NomeCasellaPagina(const forms::TextBox& box) const {
+  return std::string("Intervallo pagine, ") + (&box == &BOXDALPAG ? "prima casella" : "seconda casella");
 }
 
 void FORMPRTR::Segnala(const std::string& text) {

@@ -31,6 +31,8 @@ class FORMPRTR : public sperlinw::FormPrint {
   void ErroreIntervallo() override;
   void NessunaCopia() override;
   void Segnala(const std::string& text) override;
+  // The dialog shows its page boxes after the label "Intervallo pagine:", without tooltips.
+  std::string NomeCasellaPagina(const forms::TextBox& box) const override;
 
  private:
   Program& sperlint();

@@ -17,7 +17,14 @@ Program::Program(engine::PrinterDevice* printer)
       formHelp_(MessageWindow::kFORMHELP, [this] { backToDialog(); }),
       formErro_(MessageWindow::kFORMERRO, [this] { backToDialog(); }),
       formErroPagi_(MessageWindow::kFormErroPagi, [this] { backToDialog(); }),
-      formErroValori_(MessageWindow::kFormErroValori, [this] { backToDialog(); }) {}
+      formErroValori_(MessageWindow::kFormErroValori, [this] { backToDialog(); }) {
+  // The message windows belong to the dialog and to the preview: each stays above both,
+  // with the focus, while it is shown (the hand-back to the preview raises the preview).
+  for (MessageWindow* message : {&formHelp_, &formErro_, &formErroPagi_, &formErroValori_}) {
+    message->belongTo(formPrint());
+    message->belongTo(formDisp());
+  }
+}
 
 Program::~Program() = default;
 

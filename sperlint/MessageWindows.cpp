@@ -1,8 +1,5 @@
 #include "MessageWindows.h"
 
-#include <QFont>
-#include <QWidget>
-
 namespace sperlint {
 
 const MessageWindow::Design MessageWindow::kFORMHELP = {
@@ -39,11 +36,8 @@ MessageWindow::MessageWindow(const Design& design, std::function<void()> back)
       back_(std::move(back)) {
   setCaption(design.caption);
   setClientSize(design.width, design.height);
+  setFont(kDesignFont, kDesignFontPoints);  // the texts fit their labels above the button
   Label1.move(design.label.left, design.label.top, design.label.width, design.label.height);
-  // The windows' design font is 8 points: the texts fit their labels above the button.
-  QFont font = Label1.widget()->font();
-  font.setPointSizeF(8);
-  Label1.widget()->setFont(font);
   Command1.move(design.button.left, design.button.top, design.button.width, design.button.height);
   Command1.setCaption("OK");
   Command1.onClick = [this] { Command1_Click(); };

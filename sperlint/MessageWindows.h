@@ -14,6 +14,11 @@
 
 namespace sperlint {
 
+// The design font of the printer dialog and of its message windows: 8 points of Arial's
+// metrics (Liberation Sans through fontconfig), in which every caption fits its box.
+inline constexpr const char* kDesignFont = "Arial";
+inline constexpr double kDesignFontPoints = 8;
+
 class MessageWindow : public forms::Window {
  public:
   struct Place {

@@ -285,7 +285,10 @@ void FormDisp::BUTTPRNT_Click() {
   setEnabled(false);
 }
 
-void FormDisp::BUTTHELP_Click() { program_.formAiuto().Show(); }
+// A program without a help window (the fixed-file program) has nothing to open.
+void FormDisp::BUTTHELP_Click() {
+  if (program_.hasFormAiuto()) program_.formAiuto().Show();
+}
 
 void FormDisp::Form_KeyDown(int& KeyCode, int Shift) {
   using namespace forms::vk;

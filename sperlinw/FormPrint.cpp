@@ -206,11 +206,15 @@ bool FormPrint::LeggiCopie() {
   return true;
 }
 
-std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box, const std::string& boxName) {
+std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box) {
   const std::string text = box.text();
   if (const std::optional<std::int16_t> page = engine::ToInt16(text)) return page;
-  Segnala(boxName + ": \"" + text + "\" non è un numero di pagina.");
+  Segnala(NomeCasellaPagina(box) + ": \"" + text + "\" non è un numero di pagina.");
   return std::nullopt;
+}
+
+std::string FormPrint::NomeCasellaPagina(const forms::TextBox& box) const {
+  return &box == &BOXDALPAG ? "Inizio intervallo" : "Fine intervallo";
 }
 
 void FormPrint::StampaDocumento() {
@@ -226,8 +230,8 @@ void FormPrint::StampaDocumento() {
     annulla();
     return;
   }
-  const std::optional<std::int16_t> da = LeggiPagina(BOXDALPAG, "Inizio intervallo");
-  const std::optional<std::int16_t> a = da ? LeggiPagina(BOXALLPAG, "Fine intervallo") : std::nullopt;
+  const std::optional<std::int16_t> da = LeggiPagina(BOXDALPAG);
+  const std::optional<std::int16_t> a = da ? LeggiPagina(BOXALLPAG) : std::nullopt;
   if (!da || !a) {
     annulla();
     return;
@@ -296,6 +300,7 @@ void FormPrint::Form_Unload() { RestituisciAnteprima(); }
 void FormPrint::BUTTANNU_Click() { Unload(); }
 
 void FormPrint::BUTTHELP_Click() {
+  if (!program_.hasFormAiuto()) return;  // a program without a help window
   FormAiuto& help = program_.formAiuto();
   help.Load();
   help.setEnabled(true);

@@ -85,7 +85,9 @@ class FormPrint : public forms::Window {
   bool LeggiCopie();
   // A page box read as a number, brought to the nearest whole number. None, after a
   // message that names the box, when it holds no number or one beyond 16 bits.
-  std::optional<std::int16_t> LeggiPagina(const forms::TextBox& box, const std::string& boxName);
+  std::optional<std::int16_t> LeggiPagina(const forms::TextBox& box);
+  // The name of a page box in a message, as the dialog shows the box: here its tooltip.
+  virtual std::string NomeCasellaPagina(const forms::TextBox& box) const;
   // The hand-back: the dialog hidden, the preview window made visible, enabled and focused.
   void RestituisciAnteprima();
 

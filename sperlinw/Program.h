@@ -34,7 +34,7 @@ class Program {
   engine::PrinterDevice& printer() { return *printer_; }
   FormDisp& formDisp() { return *formDisp_; }
   FormPrint& formPrint() { return *formPrint_; }
-  // The help window; only a program made with one has it.
+  // The help window; only a program made with one has it: ask hasFormAiuto() first.
   FormAiuto& formAiuto() { return *formAiuto_; }
   bool hasFormAiuto() const { return formAiuto_ != nullptr; }
 

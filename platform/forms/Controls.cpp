@@ -210,11 +210,34 @@ class KeyRouter : public QObject {
   std::function<bool(QKeyEvent*)> route_;
 };
 
+// A list acts on the mouse wheel only while it has the keyboard focus, as a Windows list
+// does: Qt's own list takes the wheel under the pointer, focus or not (and takes the focus
+// with it). Without the focus the wheel event is left to the list's containers, which
+// give it no meaning.
+class WheelOnlyWithFocus : public QObject {
+ public:
+  explicit WheelOnlyWithFocus(QWidget* list) : QObject(list), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == list_ && event->type() == QEvent::Wheel && !list_->hasFocus()) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(object, event);
+  }
+
+ private:
+  QWidget* list_;
+};
+
 }  // namespace
 
 ComboBox::ComboBox(Window& window, QWidget* container, const std::string& name)
     : Control(window, container, name, new QComboBox), combo_(static_cast<QComboBox*>(widget())) {
   combo_->setEditable(false);
+  combo_->setFocusPolicy(Qt::StrongFocus);  // the wheel gives no focus
+  combo_->installEventFilter(new WheelOnlyWithFocus(combo_));
   QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int index) {
     if (index != listIndex_) userSelect(index);
   });

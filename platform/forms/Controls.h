@@ -134,6 +134,8 @@ class Label : public Control {
   QLabel* label_;
 };
 
+// A drop-down list. The mouse wheel changes its selection only while the list has the
+// keyboard focus (its window active); otherwise the wheel does nothing to it.
 class ComboBox : public Control {
  public:
   ComboBox(Window& window, QWidget* container, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
@@ -39,6 +40,11 @@ class FormWidget : public QWidget {
     }
     return QWidget::eventFilter(object, event);
   }
+  bool event(QEvent* event) override {
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate) owner_.keepOwnedAbove();
+    return result;
+  }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     owner_.qtResized();
@@ -61,13 +67,48 @@ Window::Window(const std::string& name) : name_(name), widget_(new FormWidget(*t
   widget_->setObjectName(QString::fromStdString(name));
 }
 
-Window::~Window() { delete widget_.data(); }
+Window::~Window() {
+  for (Window* owner : owners_) std::erase(owner->owned_, this);
+  for (Window* owned : owned_) std::erase(owned->owners_, this);
+  delete widget_.data();
+}
+
+void Window::belongTo(Window& owner) {
+  owners_.push_back(&owner);
+  owner.owned_.push_back(this);
+}
+
+void Window::attachToOwner() {
+  for (Window* owner : owners_) {
+    if (!owner->visible()) continue;
+    owner->widget_->winId();  // the native windows that the platform links
+    widget_->winId();
+    widget_->windowHandle()->setTransientParent(owner->widget_->windowHandle());
+    return;
+  }
+}
+
+void Window::keepOwnedAbove() {
+  Window* top = nullptr;
+  for (Window* owned : owned_) {
+    if (!owned->visible()) continue;
+    owned->widget_->raise();
+    top = owned;
+  }
+  if (top != nullptr) top->widget_->activateWindow();
+}
 
 void Window::setCaption(const std::string& caption) {
   widget_->setWindowTitle(QString::fromStdString(caption));
 }
 
 std::string Window::caption() const { return widget_->windowTitle().toStdString(); }
+
+void Window::setFont(const std::string& family, double points) {
+  QFont font(QString::fromStdString(family));
+  font.setPointSizeF(points);
+  widget_->setFont(font);
+}
 
 void Window::setClientSize(double width, double height) {
   clientWidth_ = width;
@@ -106,8 +147,13 @@ void Window::Show() {
   if (programEnded()) return;
   Load();
   if (!loaded_ || programEnded()) return;  // unloaded or ended during its load
+  if (!owners_.empty() && !visible()) attachToOwner();
   widget_->show();
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
+  if (!owners_.empty()) {
+    widget_->raise();
+    widget_->activateWindow();
+  }
   if (!shownSinceLoad_) {
     shownSinceLoad_ = true;
     raiseResize();
@@ -129,6 +175,7 @@ void Window::SetFocus() {
   if (!visible()) return;
   widget_->raise();
   widget_->activateWindow();
+  keepOwnedAbove();
 }
 
 void Window::registerControl(Control* control) { controls_.push_back(control); }

@@ -47,6 +47,9 @@ class Window {
   // Outer size in twips, title bar and border included, as the platform reports them.
   double width() const;
   double height() const;
+  // The window's font: every control of the window draws its text in it (the platform's
+  // font until it is set). A family that the system lacks falls back through fontconfig.
+  void setFont(const std::string& family, double points);
   void setKeyPreview(bool on) { keyPreview_ = on; }
   bool keyPreview() const { return keyPreview_; }
 
@@ -64,6 +67,15 @@ class Window {
   void Hide();
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();
+
+  // ---- Windows that belong to others ----
+  // This window belongs to owner; called once for each window it belongs to, the nearest
+  // first. While it is shown it stays above each of them and has the focus, whatever the
+  // window manager does, or when there is none: showing it raises it and gives it the
+  // focus, and whenever one of its owners is raised or given the focus (SetFocus, or the
+  // window manager activating it), it is raised above that owner and the focus goes on to
+  // it. The platform is told the first owner visible at its showing as its transient parent.
+  void belongTo(Window& owner);
 
   // The control that has the focus inside this window (null when none).
   Control* focusedControl() const;
@@ -107,6 +119,10 @@ class Window {
   // when the result is true.
   bool keyStrokeOn(Control* target, int keyCode, int shift, int character, bool nativeFollows);
   void qtResized();
+  // Raises the shown windows that belong to this one above it; the focus goes to the last.
+  void keepOwnedAbove();
+  // Tells the platform the first owner shown as the transient parent of this window.
+  void attachToOwner();
   void qtClosed();
   void raiseResize();
   void layoutDocked();
@@ -116,6 +132,8 @@ class Window {
   std::string name_;
   QPointer<QWidget> widget_;
   std::vector<Control*> controls_;
+  std::vector<Window*> owners_;  // the windows this one belongs to, the nearest first
+  std::vector<Window*> owned_;   // the windows that belong to this one
   Control* focused_ = nullptr;
   double clientWidth_ = 0;
   double clientHeight_ = 0;

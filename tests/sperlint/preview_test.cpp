@@ -100,6 +100,46 @@ TEST_F(SperlintTest, KeysWheelTypingAndClicksOnThePageDoNothing) {
   EXPECT_EQ(disp().Combo1.text(), "95");
 }
 
+// The shared preview opens its help window only where the program has one: sperlint has
+// none, so the help key, reached once key preview is on, does nothing (and does not crash).
+TEST_F(SperlintTest, TheHelpKeyOpensNothingWithoutAHelpWindow) {
+  Start(1);
+  ASSERT_FALSE(program->hasFormAiuto());
+  disp().setKeyPreview(true);
+  disp().keyStroke(forms::vk::F1);
+  EXPECT_TRUE(disp().visible());
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The program has no wheel handling: a wheel step over a list that has no keyboard focus
+// changes nothing (not the print scale of the next print, not the zoom); with the focus the
+// list moves to its next item, as a Windows list does.
+TEST_F(SperlintTest, TheWheelChangesAListOnlyWithTheFocus) {
+  Start(1);
+  Activate(disp());
+  const struct {
+    forms::ComboBox& list;
+    forms::Control& focus;
+    const char* scaleShown;
+    const char* zoomShown;
+    double scale, ratio;
+  } cases[] = {
+      {disp().ComboZoom, disp().BUTTAGGI, "100", "95", 1.0, 0.95},
+      {disp().Combo1, disp().BUTTAGGI, "100", "95", 1.0, 0.95},
+      {disp().ComboZoom, disp().ComboZoom, "98", "95", 0.98, 0.95},
+      {disp().Combo1, disp().Combo1, "98", "100", 0.98, 1.0},
+  };
+  for (const auto& c : cases) {
+    c.focus.SetFocus();
+    disp().wheel(-120, Qt::NoModifier, CentreOf(c.list));
+    EXPECT_EQ(disp().ComboZoom.text(), c.scaleShown) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_EQ(disp().Combo1.text(), c.zoomShown) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().ScalaStampa, c.scale) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().Ratio, c.ratio) << c.list.name() << " focus " << c.focus.name();
+  }
+}
+
 TEST_F(SperlintTest, GridCaptionNamesTheNextClick) {
   Start(1);
   const QImage plain = disp().Picture1Surface.image().copy();

@@ -1,8 +1,19 @@
 // sperlint's printer dialog FORMPRTR and its message windows: the design, the state table
 // of every hand-off (the frame close of a message window included), values kept between
 // openings, and the reports of boxes that hold no number.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include "Fixture.h"
 #include "Keys.h"
+
+#if QUINTREL_TEST_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace sperlint_test {
 namespace {
@@ -16,6 +27,43 @@ struct States {
 std::ostream& operator<<(std::ostream& out, const States& s) {
   return out << "dialog " << s.dialogVisible << s.dialogEnabled << " preview " << s.previewVisible
              << s.previewEnabled << " message " << s.messageVisible;
+}
+
+// The X server's own view when the program runs on an X display (no view elsewhere): its
+// top-level windows in stacking order, the bottom one first, and the one with the input focus.
+struct XServerView {
+  std::vector<WId> stack;
+  WId focus = 0;
+  // The place of a window in the stack, -1 when it is not there.
+  int place(WId window) const {
+    for (size_t i = 0; i < stack.size(); ++i) {
+      if (stack[i] == window) return static_cast<int>(i);
+    }
+    return -1;
+  }
+};
+
+std::optional<XServerView> XServer() {
+#if QUINTREL_TEST_XCB
+  if (QGuiApplication::platformName() != "xcb") return std::nullopt;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+  if (c == nullptr) return std::nullopt;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  XServerView view;
+  if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    view.stack.assign(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
+  }
+  if (xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+    view.focus = focus->focus;
+    std::free(focus);
+  }
+  return view;
+#else
+  return std::nullopt;
+#endif
 }
 
 class FormPrtrTest : public SperlintTest {
@@ -59,6 +107,42 @@ TEST_F(FormPrtrTest, LoadsWithTheDocumentNameAndTextButtons) {
     EXPECT_EQ(b.button.toolTip(), "");
     EXPECT_EQ(b.button.left(), b.left);
     EXPECT_EQ(b.button.top(), 5280);
+  }
+}
+
+// Every caption of the dialog and of its message windows fits its designed box at 96 DPI,
+// measured in the font the control draws it in: a label's text, wrapped at the label's
+// width where it wraps, within the label; a button's caption within the button's inside.
+TEST_F(FormPrtrTest, EveryCaptionFitsItsBoxAt96Dpi) {
+  ASSERT_EQ(forms::twipsPerPixelX(), 15);
+  Open(3);
+  for (sperlint::MessageWindow* m : {&help(), &erro(), &erroPagi()}) m->Load();
+  sperlint::FORMPRTR& d = dialog();
+  forms::Control* captions[] = {&d.Label7,   &d.Label8,   &d.Label1,   &d.Label4,   &d.Label3,
+                                &d.BUTTPRNT, &d.BUTAGGI,  &d.BUTTRESE, &d.BUTTANNU, &d.BUTTHELP,
+                                &help().Label1,     &help().Command1,     &erro().Label1,
+                                &erro().Command1,   &erroPagi().Label1,   &erroPagi().Command1};
+  for (forms::Control* c : captions) {
+    const std::string where = c->window().name() + "." + c->name();
+    const QRect box(0, 0, forms::pixelsX(c->width()), forms::pixelsY(c->height()));
+    ASSERT_EQ(c->widget()->size(), box.size()) << where;
+    if (auto* label = qobject_cast<QLabel*>(c->widget())) {
+      const QFontMetrics fm(label->font());
+      const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+      const QRect text = fm.boundingRect(QRect(0, 0, box.width(), 100000), flags, label->text());
+      EXPECT_LE(text.width(), box.width()) << where << ": " << label->text().toStdString();
+      EXPECT_LE(text.height(), box.height()) << where << ": " << label->text().toStdString();
+    } else {
+      auto* button = qobject_cast<QPushButton*>(c->widget());
+      ASSERT_NE(button, nullptr) << where;
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      const QRect inside = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+      const QFontMetrics fm(button->font());
+      EXPECT_LE(fm.horizontalAdvance(button->text()), inside.width()) << where << ": " << button->text().toStdString();
+      EXPECT_LE(fm.height(), inside.height()) << where << ": " << button->text().toStdString();
+    }
   }
 }
 
@@ -141,6 +225,65 @@ TEST_F(FormPrtrTest, StateTableRowByRow) {
   EXPECT_FALSE(engine().ModoStampa);
 }
 
+// A message window stays above the windows it belongs to, the preview and the dialog, and
+// has the focus while it is shown, though the hand-back to the preview raises and focuses
+// the preview. On an X display without a window manager (run under Xvfb) the X server's
+// own stacking order and input focus are checked too.
+TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
+  Open(3);
+  const struct {
+    const char* what;
+    std::function<void(sperlint::FORMPRTR&)> fill;
+    std::function<sperlint::MessageWindow&()> message;
+  } cases[] = {
+      {"no copies", [](sperlint::FORMPRTR&) {}, [this]() -> sperlint::MessageWindow& { return erro(); }},
+      {"wrong range",
+       [](sperlint::FORMPRTR& d) {
+         d.PRTCOPY[0]->setText("1");
+         d.BOXDALPAG.setText("2");
+         d.BOXALLPAG.setText("1");
+       },
+       [this]() -> sperlint::MessageWindow& { return erroPagi(); }},
+      {"copies no number", [](sperlint::FORMPRTR& d) { d.PRTCOPY[0]->setText("x"); },
+       [this]() -> sperlint::MessageWindow& { return erroValori(); }},
+      {"help", {}, [this]() -> sperlint::MessageWindow& { return help(); }},
+  };
+  for (const auto& c : cases) {
+    if (disp().enabled()) disp().BUTTPRNT.userClick();
+    dialog().BUTTRESE.userClick();
+    dialog().BOXDALPAG.setText("1");
+    dialog().BOXALLPAG.setText("3");
+    if (c.fill) {
+      c.fill(dialog());
+      dialog().BUTTPRNT.userClick();
+    } else {
+      dialog().BUTTHELP.userClick();
+    }
+    sperlint::MessageWindow& message = c.message();
+    ASSERT_TRUE(message.visible()) << c.what;
+    QWindow* shown = message.widget()->windowHandle();
+    const WId id = message.widget()->winId();
+    const auto settled = [&] {
+      const std::optional<XServerView> x = XServer();
+      return QGuiApplication::focusWindow() == shown && (!x || x->focus == id);
+    };
+    (void)QTest::qWaitFor(settled, 3000);  // the checks below say what did not settle
+    EXPECT_EQ(QGuiApplication::focusWindow(), shown) << c.what;
+    QWindow* parent = shown->transientParent();
+    EXPECT_TRUE(parent != nullptr && (parent == dialog().widget()->windowHandle() ||
+                                      parent == disp().widget()->windowHandle()))
+        << c.what;
+    if (const std::optional<XServerView> x = XServer()) {
+      EXPECT_EQ(x->focus, id) << c.what;
+      EXPECT_GT(x->place(id), x->place(disp().widget()->winId())) << c.what;
+      if (dialog().visible()) {
+        EXPECT_GT(x->place(id), x->place(dialog().widget()->winId())) << c.what;
+      }
+    }
+    message.Command1.userClick();
+  }
+}
+
 TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   Open(3);
   dialog().BUTTPRNT.userClick();  // no copies: FORMERRO
@@ -207,21 +350,26 @@ TEST_F(FormPrtrTest, ABoxThatHoldsNoNumberIsNamedInAMessageWindow) {
     int row;
     const char* copies;
     const char* from;
+    const char* to;
     const char* expected;
   } cases[] = {
-      {1, "x", "1", "riga 2 (QB): \"x\""},
-      {0, "", "1", "riga 1 (QA): \"\""},
-      {0, "1.5", "1", "riga 1 (QA): \"1.5\""},
-      {0, "1", "uno", "Inizio intervallo: \"uno\""},
+      {1, "x", "1", "1", "riga 2 (QB): \"x\""},
+      {0, "", "1", "1", "riga 1 (QA): \"\""},
+      {0, "1.5", "1", "1", "riga 1 (QA): \"1.5\""},
+      // The page boxes are named as the dialog shows them: no tooltip names them.
+      {0, "1", "uno", "1", "Intervallo pagine, prima casella: \"uno\" non è un numero di pagina."},
+      {0, "1", "1", "", "Intervallo pagine, seconda casella: \"\" non è un numero di pagina."},
   };
   for (const auto& c : cases) {
     disp().BUTTPRNT.userClick();
     dialog().BUTTRESE.userClick();
     dialog().PRTCOPY[c.row]->setText(c.copies);
     dialog().BOXDALPAG.setText(c.from);
+    dialog().BOXALLPAG.setText(c.to);
     dialog().BUTTPRNT.userClick();
     EXPECT_EQ(Now(erroValori()), (States{false, false, true, true, true})) << c.copies;
     EXPECT_NE(erroValori().Label1.caption().find(c.expected), std::string::npos) << erroValori().Label1.caption();
+    EXPECT_EQ(erroValori().Label1.caption().find("intervallo:"), std::string::npos) << erroValori().Label1.caption();
     erroValori().Command1.userClick();
     EXPECT_EQ(Now(erroValori()), (States{true, true, true, true, false}));
     EXPECT_EQ(dialog().PRTCOPY[c.row]->text(), c.copies);

@@ -4,6 +4,7 @@
 // the current printer of each.
 #include <QApplication>
 #include <QCursor>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,16 @@ class SperlinwTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << Document(pages, title);
     program = std::make_unique<sperlinw::Program>(file, &printer);
     program->start();
+  }
+
+  // The window made the active one, as a user's click on it makes it.
+  static void Activate(forms::Window& window) {
+    window.SetFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.widget())) << window.name();
+  }
+  // The centre of a control in its window's pixels, where a real wheel event lands on it.
+  static QPoint CentreOf(const forms::Control& control) {
+    return control.widget()->mapTo(control.window().widget(), control.widget()->rect().center());
   }
 
   sperlinw::FormDisp& disp() { return program->formDisp(); }

@@ -338,6 +338,33 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
   }
 }
 
+// Without the hook a wheel step reaches the widget under the pointer: a list acts on it
+// only while it has the keyboard focus, and otherwise stays as it is.
+TEST_F(SperlinwTest, WithoutTheHookTheWheelChangesAListOnlyWithTheFocus) {
+  Start(1);
+  sperlinw::scrollmouse::UnhookWheel();
+  Activate(disp());
+  const struct {
+    forms::ComboBox& list;
+    forms::Control& focus;
+    const char* shown;
+    double scale, ratio;
+  } cases[] = {
+      {disp().ComboZoom, disp().BOXPAGNUM, "95", 0.95, 95.0 / 120},
+      {disp().Combo1, disp().BOXPAGNUM, "95", 0.95, 95.0 / 120},
+      {disp().ComboZoom, disp().ComboZoom, "90", 0.90, 95.0 / 120},  // one notch towards the user: next item
+      {disp().Combo1, disp().Combo1, "100", 0.90, 100.0 / 120},
+  };
+  for (const auto& c : cases) {
+    c.focus.SetFocus();
+    disp().wheel(-120, Qt::NoModifier, CentreOf(c.list));
+    EXPECT_EQ(c.list.text(), c.shown) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().ScalaStampa, c.scale) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_DOUBLE_EQ(engine().Ratio, c.ratio) << c.list.name() << " focus " << c.focus.name();
+    EXPECT_TRUE(c.focus.hasFocus()) << c.list.name() << " focus " << c.focus.name();
+  }
+}
+
 // With a list dropped down, the keys still go through the window's key preview first:
 // PgDn and PgUp change page, the list does not move, and Esc ends the program.
 TEST_F(SperlinwTest, KeysReachTheKeyPreviewWhileAListIsDroppedDown) {

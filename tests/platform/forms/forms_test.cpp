@@ -279,6 +279,32 @@ TEST_F(FormsTest, DisabledOrHiddenControlsTakeNoUserInput) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A wheel step over a list changes its selection only while the list has the keyboard
+// focus; otherwise it does nothing to it (nor does it take the focus).
+TEST_F(FormsTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
+  TestForm form;
+  form.Show();
+  form.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.list.setListIndex(1);
+  int clicks = 0;
+  form.list.onClick = [&] { ++clicks; };
+  const QPoint centre = form.list.widget()->mapTo(form.widget(), form.list.widget()->rect().center());
+  ASSERT_EQ(form.widget()->childAt(centre), form.list.widget());
+  const struct {
+    forms::Control* focus;
+    int delta;
+    int index;
+  } cases[] = {{&form.box, -120, 1}, {&form.box, 120, 1}, {&form.list, -120, 2}, {&form.list, 120, 1}};
+  for (const auto& c : cases) {
+    c.focus->SetFocus();
+    form.wheel(c.delta, Qt::NoModifier, centre);
+    EXPECT_EQ(form.list.listIndex(), c.index) << c.focus->name() << " " << c.delta;
+    EXPECT_TRUE(c.focus->hasFocus()) << c.focus->name() << " " << c.delta;
+  }
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(FormsTest, LoadOnFirstShowUnloadAndLoadAgain) {
   TestForm form;
   form.Show();
