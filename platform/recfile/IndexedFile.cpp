@@ -146,7 +146,7 @@ struct IndexedFile::Impl {
 // the one the key declares: plain DB_DUP for a key with duplicates (libdb refuses
 // DB_DUP on a file created without it), none for the prime key and unique keys.
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
-  detail::checkPagesOnRead();
+  detail::checkFilesOnAccess();
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);

@@ -1,9 +1,10 @@
 #pragma once
-// Internal: a bounded check of each B-tree page that libdb reads from a key file.
+// Internal: a bounded check of each B-tree page that libdb reads from a key file, and of
+// each file it opens.
 //
 // libdb trusts the pages it reads: a damaged length or offset on a page makes it copy
 // from outside the page, and a damaged child pointer can send a search round in a
-// circle. Every page it reads goes through checkedPageRead(), which refuses a page
+// circle. Every page it reads goes through a check that refuses a page
 // whose layout is not that of a B-tree page: libdb then fails the operation that needed
 // the page, and the caller gets an error status instead of a crash. The check costs
 // one pass over the page's item table, only for pages actually read, so it does not
@@ -31,12 +32,14 @@ struct PageLink {
 bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
                     std::vector<PageLink>* links = nullptr);
 
-// Routes libdb's reads of whole pages through validBtreePage (once per process,
-// before the first database is opened), and holds each page against what the pages read
-// before from the same file say of it. A page that fails is not handed to libdb: the
-// read fails with EBADMSG. A page that passes has its free space zeroed and the record
-// counts of a tree of duplicates bounded, so that no index libdb works out from them
-// leads outside the page.
-void checkPagesOnRead();
+// Routes libdb's file access through checks (once per process, before the first database
+// is opened). Its open of a file refuses, at once, a file that is not a regular file (a
+// FIFO would block the open). Its read of each page, one positioned read, goes through
+// validBtreePage and is held against what the pages read before from the same file say
+// of it (kinds, and the chain of leaves both ways). A page that fails is not handed to
+// libdb: the read fails with EBADMSG. A page that passes has its free space zeroed and the
+// record counts of a tree of duplicates checked against its leaves, so that no index
+// libdb works out from them leads outside the page and no leaf is skipped.
+void checkFilesOnAccess();
 
 }  // namespace recfile::detail
