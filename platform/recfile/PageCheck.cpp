@@ -246,16 +246,62 @@ struct PageKind {
   unsigned char level = 0;    // 0: any
   std::uint32_t prev = kNoPage;   // leaves: the previous and next leaves, as read or expected
   std::uint32_t next = kNoPage;
+  std::uint32_t shape = 0;        // read: the item count and the start of the items
+  bool operator==(const PageKind&) const = default;
 };
 
-struct FilePages {
-  std::unordered_map<std::uint32_t, PageKind> read;
-  std::unordered_map<std::uint32_t, PageKind> expected;
-  bool written = false;   // libdb wrote to it: the file may lag behind libdb's cache
+// What is known of one page: the kind it was read as (types 0: not read), and what the
+// pages read before expect of it.
+struct PageState {
+  std::uint32_t epoch = 0;
+  PageKind read;
+  PageKind expected;
+};
+
+// Kept in a table by page number as far as the file reached when it was opened (a lookup
+// is an index, not a hash: it is done for each link of each page read), the pages past it
+// in a map. Writes start a new epoch, so that forgetting costs nothing per page.
+class FilePages {
+ public:
+  // The meta page is read (at open, or again later): nothing is known of the other pages.
+  void restart(std::size_t pages) {
+    table_.assign(pages, PageState{});
+    beyond_.clear();
+    epoch_ = 1;
+  }
+  void forgetOnWrite() {
+    ++epoch_;
+    beyond_.clear();
+    written_ = true;
+  }
+  bool written() const { return written_; }
+  // The state of page `n`, made fresh when it belongs to an epoch before a write.
+  PageState& at(std::uint32_t n) {
+    PageState& state = n < table_.size() ? table_[n] : beyond_[n];
+    if (state.epoch != epoch_) state = PageState{epoch_, {}, {}};
+    return state;
+  }
+  // The kind page `n` was read as, or nullptr.
+  const PageKind* read(std::uint32_t n) const {
+    const PageState* state = nullptr;
+    if (n < table_.size()) {
+      state = &table_[n];
+    } else if (const auto it = beyond_.find(n); it != beyond_.end()) {
+      state = &it->second;
+    }
+    return state != nullptr && state->epoch == epoch_ && state->read.types != 0 ? &state->read : nullptr;
+  }
+
+ private:
+  std::vector<PageState> table_;
+  std::unordered_map<std::uint32_t, PageState> beyond_;
+  std::uint32_t epoch_ = 1;
+  bool written_ = false;
 };
 
 bool fits(const PageKind& page, const PageKind& expected) {
-  return (expected.types == 0 || (page.types & expected.types) != 0) && (expected.level == 0 || expected.level == page.level) &&
+  return (expected.types == 0 || (page.types & expected.types) != 0) &&
+         (expected.level == 0 || expected.level == page.level) &&
          (expected.prev == kNoPage || expected.prev == page.prev) &&
          (expected.next == kNoPage || expected.next == page.next);
 }
@@ -269,17 +315,19 @@ std::unordered_map<int, FilePages> pagesByDescriptor;
 bool consistentSibling(FilePages& file, std::uint32_t self, std::uint32_t sibling,
                        std::uint32_t PageKind::*back) {
   if (sibling == 0) return true;
-  if (const auto it = file.read.find(sibling); it != file.read.end()) return it->second.*back == self;
-  file.expected[sibling].*back = self;
+  if (const PageKind* read = file.read(sibling)) return read->*back == self;
+  file.at(sibling).expected.*back = self;
   return true;
 }
 
 // `size` is what the read gave: a page cut short by the end of the file, or missing
-// altogether, has the kind of an empty page.
+// altogether, has the kind of an empty page. `fileIsCurrent` is set to whether libdb
+// has written to the file since it was opened (then the file may lag behind its cache).
 bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, std::size_t size,
-                     const std::vector<PageLink>& links) {
+                     const std::vector<PageLink>& links, bool& fileIsCurrent) {
   std::lock_guard lock(pagesMutex);
   FilePages& file = pagesByDescriptor[fd];
+  fileIsCurrent = !file.written();
   const unsigned char type = size < kHeader ? static_cast<unsigned char>(kInvalid) : page[25];
   PageKind kind{typeBit(type), type == kOverflow || type == kInvalid ? static_cast<unsigned char>(0)
                                                                      : static_cast<unsigned char>(page[24])};
@@ -287,39 +335,49 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     kind.prev = u32(page + 12);
     kind.next = u32(page + 16);
   }
-  if (const auto it = file.expected.find(pageNumber); it != file.expected.end() && !fits(kind, it->second))
-    return false;
+  if (size >= kHeader) kind.shape = u32(page + 20);
+  PageState& self = file.at(pageNumber);
+  // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
+  // taken down then, and every page read since was held against it.
+  if (self.read == kind) return true;
+  if (!fits(kind, self.expected)) return false;
   for (const PageLink& link : links) {
     const PageKind wanted{link.types, link.level};
-    if (const auto it = file.read.find(link.target); it != file.read.end() && !fits(it->second, wanted)) return false;
+    if (const PageKind* read = file.read(link.target); read != nullptr && !fits(*read, wanted)) return false;
   }
   if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
                        !consistentSibling(file, pageNumber, kind.prev, &PageKind::next)))
     return false;
-  file.read[pageNumber] = kind;
+  self.read = kind;
   for (const PageLink& link : links) {
-    PageKind& wanted = file.expected[link.target];
+    PageKind& wanted = file.at(link.target).expected;
     wanted.types = link.types;
     wanted.level = link.level;
   }
   return true;
 }
 
-void forgetPages(int fd, bool written) {
+// A file is opened: nothing is known of it, and it has not been written to.
+void fileOpened(int fd) {
   std::lock_guard lock(pagesMutex);
   pagesByDescriptor.erase(fd);
-  if (written) pagesByDescriptor[fd].written = true;
 }
 
-bool writtenTo(int fd) {
+void metaPageRead(int fd, std::size_t pageSize) {
+  struct stat st {};
+  const std::size_t pages = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) / pageSize + 1 : 0;
   std::lock_guard lock(pagesMutex);
-  const auto it = pagesByDescriptor.find(fd);
-  return it != pagesByDescriptor.end() && it->second.written;
+  pagesByDescriptor[fd].restart(pages);
+}
+
+void forgetPagesOnWrite(int fd) {
+  std::lock_guard lock(pagesMutex);
+  pagesByDescriptor[fd].forgetOnWrite();
 }
 
 // libdb's write of a page: what was read from the file before no longer binds what comes after.
 ssize_t forgettingPwrite(int fd, const void* buffer, std::size_t length, off_t at) {
-  forgetPages(fd, true);
+  forgetPagesOnWrite(fd);
   ssize_t put;
   do {
     put = ::pwrite(fd, buffer, length, at);
@@ -354,19 +412,20 @@ ssize_t checkedPread(int fd, void* buffer, std::size_t length, off_t at) {
   do {
     got = ::pread(fd, buffer, length, at);
   } while (got < 0 && errno == EINTR);
-  if (at == 0) forgetPages(fd, false);   // the meta page: the file is being opened
   if (got < 0 || !isPageSize(length) || at % static_cast<off_t>(length) != 0) return got;
+  if (at == 0) metaPageRead(fd, length);
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
   auto* page = static_cast<unsigned char*>(buffer);
   const auto size = static_cast<std::size_t>(got);
   thread_local std::vector<PageLink> links;
   links.clear();
+  bool fileIsCurrent = false;
   bool valid = pageNumber <= 0xFFFFFFFFu &&
                validBtreePage(page, size, length, static_cast<std::uint32_t>(pageNumber), &links) &&
-               consistentLinks(fd, static_cast<std::uint32_t>(pageNumber), page, size, links);
+               consistentLinks(fd, static_cast<std::uint32_t>(pageNumber), page, size, links, fileIsCurrent);
   if (valid && size == length) {
     clearFreeSpace(page, length);
-    valid = boundRecordCounts(fd, page, length, !writtenTo(fd));
+    valid = boundRecordCounts(fd, page, length, fileIsCurrent);
   }
   if (!valid) {
     refused = {fd, at};
@@ -399,6 +458,7 @@ int regularFileOpen(const char* path, int flags, ...) {
     errno = EBADMSG;
     return -1;
   }
+  fileOpened(fd);
   return fd;
 }
 
