@@ -344,17 +344,20 @@ TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
   }
 }
 
-// The next-page link of a leaf, damaged so that the chain of leaves goes back or skips
-// leaves (a next page whose previous page is another): in the order of the prime key and
+// The next-page link of a leaf, damaged so that the chain of leaves goes back, skips
+// leaves (a next page whose previous page is another) or ends early: in the order of the prime key and
 // of a unique alternate key, the read that meets it gives 30, never an endless reading
 // nor an end of file ("10") that leaves records out.
 TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
   const std::string file = writtenByCobol("chain", 3000);
   struct Link {
     const char* what;
-    int step;   // the new next page: this many leaves along the chain from the damaged one
+    int step;   // the new next page: this many leaves along the chain from the damaged one (0: none)
   };
-  const Link links[] = {{"back to the leaf before", -1}, {"back to the first leaf", -1000}, {"one leaf skipped", 2}};
+  const Link links[] = {{"back to the leaf before", -1},
+                        {"back to the first leaf", -1000},
+                        {"one leaf skipped", 2},
+                        {"no next page (the chain ends early)", 0}};
   for (const int key : {0, 1}) {
     const std::string path = file + (key == 0 ? "" : ".1");
     const std::string bytes = recfile_test::readAll(path);
@@ -367,7 +370,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
       const std::size_t target = static_cast<std::size_t>(
           std::clamp<long>(static_cast<long>(damaged) + link.step, 0, static_cast<long>(chain.size()) - 1));
       std::string changed = bytes;
-      const auto next = static_cast<std::uint32_t>(chain[target] / pageSize);
+      const auto next = link.step == 0 ? 0u : static_cast<std::uint32_t>(chain[target] / pageSize);
       std::memcpy(changed.data() + chain[damaged] + 16, &next, 4);
       recfile_test::writeAll(path, changed);
       IndexedFile f = makeFile();
