@@ -357,10 +357,15 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
   return true;
 }
 
-// A file is opened: nothing is known of it, and it has not been written to.
-void fileOpened(int fd) {
+// A file is opened or closed: nothing is known of it, and it has not been written to.
+void forgetFile(int fd) {
   std::lock_guard lock(pagesMutex);
   pagesByDescriptor.erase(fd);
+}
+
+int forgettingClose(int fd) {
+  forgetFile(fd);
+  return ::close(fd);
 }
 
 void metaPageRead(int fd, std::size_t pageSize) {
@@ -458,7 +463,7 @@ int regularFileOpen(const char* path, int flags, ...) {
     errno = EBADMSG;
     return -1;
   }
-  fileOpened(fd);
+  forgetFile(fd);
   return fd;
 }
 
@@ -466,7 +471,8 @@ int regularFileOpen(const char* path, int flags, ...) {
 
 void checkFilesOnAccess() {
   static const bool installed = [] {
-    return db_env_set_func_open(regularFileOpen) == 0 && db_env_set_func_pread(checkedPread) == 0 &&
+    return db_env_set_func_open(regularFileOpen) == 0 && db_env_set_func_close(forgettingClose) == 0 &&
+           db_env_set_func_pread(checkedPread) == 0 &&
            db_env_set_func_seek(refusingSeek) == 0 && db_env_set_func_pwrite(forgettingPwrite) == 0;
   }();
   (void)installed;
