@@ -259,13 +259,15 @@ struct PageState {
 };
 
 // Kept in a table by page number as far as the file reached when it was opened (a lookup
-// is an index, not a hash: it is done for each link of each page read), the pages past it
-// in a map. Writes start a new epoch, so that forgetting costs nothing per page.
+// is an index, not a hash: it is done for each link of each page read), grown as pages
+// are met, and the pages past it in a map. Writes start a new epoch, so that forgetting
+// costs nothing per page.
 class FilePages {
  public:
   // The meta page is read (at open, or again later): nothing is known of the other pages.
   void restart(std::size_t pages) {
-    table_.assign(pages, PageState{});
+    table_.clear();
+    limit_ = pages;
     beyond_.clear();
     epoch_ = 1;
   }
@@ -276,7 +278,9 @@ class FilePages {
   }
   bool written() const { return written_; }
   // The state of page `n`, made fresh when it belongs to an epoch before a write.
+  // The reference holds until the next call.
   PageState& at(std::uint32_t n) {
+    if (n >= table_.size() && n < limit_) table_.resize(std::min(limit_, std::max<std::size_t>(n + 1, 2 * table_.size())));
     PageState& state = n < table_.size() ? table_[n] : beyond_[n];
     if (state.epoch != epoch_) state = PageState{epoch_, {}, {}};
     return state;
@@ -294,6 +298,7 @@ class FilePages {
 
  private:
   std::vector<PageState> table_;
+  std::size_t limit_ = 0;   // the pages of the file when its meta page was read
   std::unordered_map<std::uint32_t, PageState> beyond_;
   std::uint32_t epoch_ = 1;
   bool written_ = false;
@@ -336,7 +341,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     kind.next = u32(page + 16);
   }
   if (size >= kHeader) kind.shape = u32(page + 20);
-  PageState& self = file.at(pageNumber);
+  const PageState& self = file.at(pageNumber);
   // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
   // taken down then, and every page read since was held against it.
   if (self.read == kind) return true;
@@ -348,7 +353,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
   if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
                        !consistentSibling(file, pageNumber, kind.prev, &PageKind::next)))
     return false;
-  self.read = kind;
+  file.at(pageNumber).read = kind;
   for (const PageLink& link : links) {
     PageKind& wanted = file.at(link.target).expected;
     wanted.types = link.types;
