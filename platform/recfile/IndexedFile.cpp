@@ -134,6 +134,7 @@ struct IndexedFile::Impl {
   FileStatus readPrime(const DBT& primeKey, char* record);
   FileStatus start(int keyNumber, const char* record, std::size_t keyLength);
   FileStatus readNext(char* record);
+  bool atLastEntry();
   FileStatus write(const char* record);
   FileStatus nextDuplicateCounter(DB* db, const std::string& key, std::uint32_t& counter, bool& existed);
 };
@@ -146,7 +147,7 @@ struct IndexedFile::Impl {
 // the one the key declares: plain DB_DUP for a key with duplicates (libdb refuses
 // DB_DUP on a file created without it), none for the prime key and unique keys.
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
-  detail::checkPagesOnRead();
+  detail::checkFilesOnAccess();
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
@@ -299,6 +300,21 @@ FileStatus IndexedFile::Impl::start(int keyNumber, const char* record, std::size
   return rc == DB_NOTFOUND ? status::KeyNotFound : status::PermanentError;
 }
 
+// Whether the cursor, at the end of a reading in key order, is on the last entry of the
+// key. The reading follows the chain of leaves; a leaf whose next-page link was lost
+// ends it early. The last entry, found from the root down, says where it must end.
+bool IndexedFile::Impl::atLastEntry() {
+  DB* db = dbs[static_cast<std::size_t>(currentKey)];
+  DBC* last = nullptr;
+  if (db->cursor(db, nullptr, &last, 0) != 0) return false;
+  DBT k = keyOut();
+  DBT d = dataOut();
+  int same = 1;
+  const bool found = last->get(last, &k, &d, DB_LAST) == 0 && cursor->cmp(cursor, last, &same, 0) == 0;
+  last->close(last);
+  return found && same == 0;
+}
+
 FileStatus IndexedFile::Impl::readNext(char* record) {
   if (mode != Mode::Input && mode != Mode::InputOutput) return status::ReadNotAllowed;
   if (position == Position::None) return status::NoNextRecord;
@@ -319,7 +335,9 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   const int rc = cursor->get(cursor, &k, &d, how);
   if (rc == DB_NOTFOUND) {
     position = Position::None;
-    return status::EndOfFile;
+    if (how == DB_FIRST || atLastEntry()) return status::EndOfFile;
+    closeCursor();   // the chain of leaves ended before the last one: damage
+    return status::PermanentError;
   }
   position = Position::Next;
   // An entry longer than any this file holds: a record of another length on the prime

@@ -44,7 +44,8 @@ class IndexedFile {
   IndexedFile(const IndexedFile&) = delete;
   IndexedFile& operator=(const IndexedFile&) = delete;
 
-  // "35" when the file is missing; "30" when a key file is missing, is no B-tree, has
+  // "35" when the file is missing; "30" when a key file is missing, is not a regular
+  // file (refused at once: a FIFO would block), is no B-tree, has
   // another duplicates flag than its key, or is empty beside records; "39" when its
   // records have another length. Like GnuCOBOL, no locks are taken, so a file that a
   // COBOL program holds open while writing opens, with its last flushed state.

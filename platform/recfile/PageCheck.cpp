@@ -1,7 +1,11 @@
 #include "PageCheck.h"
 
 #include <db.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cerrno>
@@ -111,7 +115,12 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (page[i] != 0) return false;
     return true;
   }
-  if (pageNumber == 0) return validMetaPage(page, size);
+  if (pageNumber == 0) {
+    if (!validMetaPage(page, size)) return false;
+    // The root: a page of the main tree, internal or a leaf.
+    if (links != nullptr) links->push_back({u32(page + 88), typeBit(kInternalBtree) | typeBit(kLeafBtree), 0});
+    return true;
+  }
   const std::uint16_t entries = u16(page + 20);
   const std::uint16_t highFree = u16(page + 22);
   const unsigned char level = page[24];
@@ -140,14 +149,20 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
     }
   }
+  std::size_t lowest = pageSize;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
     if (offset < table || offset < highFree) return false;   // items lie above the free space
+    lowest = std::min(lowest, offset);
     const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
                          : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
     if (!ok) return false;
   }
-  return true;
+  // libdb keeps the items of a page packed against its end, the lowest at the start of
+  // the free space. On a leaf of a tree of duplicates an item count cut down leaves the
+  // last items out of the table, and the record counts above it (bounded by the count)
+  // would hide them: the lowest item is then above the free space.
+  return type != kLeafRecno || entries == 0 || lowest == highFree;
 }
 
 namespace {
@@ -174,9 +189,13 @@ void clearFreeSpace(unsigned char* page, std::size_t size) {
 // and past the page; failing the read does not help there (libdb then uses the page it
 // could not get). So each count is cut to what its subtree can hold: on the level just
 // above the leaves, to the items of the leaf (its header is read, a few bytes a child);
-// higher up, to the most that a subtree of that height can hold.
-void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
-  if (page[25] != kInternalRecno) return;
+// higher up, to the most that a subtree of that height can hold. A child that is not
+// there, or is no leaf of a tree of duplicates, is damage and fails the page: counted
+// empty, libdb would skip it and hide its records. (In a file this process has written
+// to, the file may lag behind the pages libdb holds changed in its cache: there such a
+// child is only counted empty.)
+bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool fileIsCurrent) {
+  if (page[25] != kInternalRecno) return true;
   const std::uint64_t perLeaf = (pageSize - kHeader) / 5;       // item index 2, item header 3
   const std::uint64_t perInternal = (pageSize - kHeader) / 10;  // item index 2, item 8
   std::uint64_t most = perLeaf;
@@ -190,8 +209,10 @@ void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
     if (page[24] == 2) {   // the child is a leaf: its item count
       unsigned char header[kHeader];
       const off_t at = static_cast<off_t>(u32(item)) * static_cast<off_t>(pageSize);
-      const bool read = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header);
-      holds = read && header[25] == kLeafRecno ? u16(header + 20) : 0;
+      const bool leaf = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header) &&
+                        header[25] == kLeafRecno && u32(header + 8) == u32(item);
+      holds = leaf ? u16(header + 20) : 0;
+      if (fileIsCurrent && !leaf) return false;
     }
     if (u32(item + 4) > holds) {
       const auto bounded = static_cast<std::uint32_t>(holds);
@@ -205,6 +226,7 @@ void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
     const auto bounded = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu));
     std::memcpy(page + 12, &bounded, sizeof bounded);
   }
+  return true;
 }
 
 // What the pages read so far from each open key file say of one another: the kind (type
@@ -212,92 +234,251 @@ void boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize) {
 // expect. A page whose kind differs from what a page pointing to it expects (a child of
 // the wrong level, a duplicate tree that is a leaf of the main tree, a chain of overflow
 // pages that leads into the tree) is damage: libdb would take one kind of page for
-// another, or follow a circle of pages for ever. Kept per descriptor from the read of
-// its meta page (at open) and forgotten when libdb writes to it, so that pages changed
-// by this process are not held against what was read before.
+// another, or follow a circle of pages for ever. Leaves are chained both ways: the next
+// page of a leaf must name that leaf as its previous page, and the other way round, or a
+// read in key order would go round the chain for ever or skip part of it. Kept per
+// descriptor from the read of its meta page (at open) and forgotten when libdb writes to
+// it, so that pages changed by this process are not held against what was read before.
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;   // a neighbour not known yet
+
 struct PageKind {
   std::uint32_t types = 0;    // read: the bit of its type; expected: the bits allowed
   unsigned char level = 0;    // 0: any
+  std::uint32_t prev = kNoPage;   // leaves: the previous and next leaves, as read or expected
+  std::uint32_t next = kNoPage;
+  std::uint32_t shape = 0;        // read: the item count and the start of the items
+  bool operator==(const PageKind&) const = default;
 };
 
-struct FilePages {
-  std::unordered_map<std::uint32_t, PageKind> read;
-  std::unordered_map<std::uint32_t, PageKind> expected;
+// What is known of one page: the kind it was read as (types 0: not read), and what the
+// pages read before expect of it.
+struct PageState {
+  std::uint32_t epoch = 0;
+  PageKind read;
+  PageKind expected;
+};
+
+// Kept in a table by page number as far as the file reached when it was opened (a lookup
+// is an index, not a hash: it is done for each link of each page read), grown as pages
+// are met, and the pages past it in a map. Writes start a new epoch, so that forgetting
+// costs nothing per page.
+class FilePages {
+ public:
+  // The meta page is read (at open, or again later): nothing is known of the other pages.
+  void restart(std::size_t pages) {
+    table_.clear();
+    limit_ = pages;
+    beyond_.clear();
+    epoch_ = 1;
+  }
+  void forgetOnWrite() {
+    ++epoch_;
+    beyond_.clear();
+    written_ = true;
+  }
+  bool written() const { return written_; }
+  // The state of page `n`, made fresh when it belongs to an epoch before a write.
+  // The reference holds until the next call.
+  PageState& at(std::uint32_t n) {
+    if (n >= table_.size() && n < limit_) table_.resize(std::min(limit_, std::max<std::size_t>(n + 1, 2 * table_.size())));
+    PageState& state = n < table_.size() ? table_[n] : beyond_[n];
+    if (state.epoch != epoch_) state = PageState{epoch_, {}, {}};
+    return state;
+  }
+  // The kind page `n` was read as, or nullptr.
+  const PageKind* read(std::uint32_t n) const {
+    const PageState* state = nullptr;
+    if (n < table_.size()) {
+      state = &table_[n];
+    } else if (const auto it = beyond_.find(n); it != beyond_.end()) {
+      state = &it->second;
+    }
+    return state != nullptr && state->epoch == epoch_ && state->read.types != 0 ? &state->read : nullptr;
+  }
+
+ private:
+  std::vector<PageState> table_;
+  std::size_t limit_ = 0;   // the pages of the file when its meta page was read
+  std::unordered_map<std::uint32_t, PageState> beyond_;
+  std::uint32_t epoch_ = 1;
+  bool written_ = false;
 };
 
 bool fits(const PageKind& page, const PageKind& expected) {
-  return (page.types & expected.types) != 0 && (expected.level == 0 || expected.level == page.level);
+  return (expected.types == 0 || (page.types & expected.types) != 0) &&
+         (expected.level == 0 || expected.level == page.level) &&
+         (expected.prev == kNoPage || expected.prev == page.prev) &&
+         (expected.next == kNoPage || expected.next == page.next);
 }
+
+bool isLeaf(unsigned char type) { return type == kLeafBtree || type == kLeafRecno || type == kLeafDuplicate; }
 
 std::mutex pagesMutex;
 std::unordered_map<int, FilePages> pagesByDescriptor;
 
-bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, const std::vector<PageLink>& links) {
-  std::lock_guard lock(pagesMutex);
-  FilePages& file = pagesByDescriptor[fd];
-  const PageKind kind{typeBit(page[25]), page[25] == kOverflow ? static_cast<unsigned char>(0) : page[24]};
-  if (const auto it = file.expected.find(pageNumber); it != file.expected.end() && !fits(kind, it->second))
-    return false;
-  for (const PageLink& link : links) {
-    const PageKind wanted{link.types, link.level};
-    if (const auto it = file.read.find(link.target); it != file.read.end() && !fits(it->second, wanted)) return false;
-  }
-  file.read[pageNumber] = kind;
-  for (const PageLink& link : links) file.expected[link.target] = {link.types, link.level};
+// A leaf's link to its neighbour `sibling`, whose link back (`back` of it) must be `self`.
+bool consistentSibling(FilePages& file, std::uint32_t self, std::uint32_t sibling,
+                       std::uint32_t PageKind::*back) {
+  if (sibling == 0) return true;
+  if (const PageKind* read = file.read(sibling)) return read->*back == self;
+  file.at(sibling).expected.*back = self;
   return true;
 }
 
-void forgetPages(int fd) {
+// `size` is what the read gave: a page cut short by the end of the file, or missing
+// altogether, has the kind of an empty page. `fileIsCurrent` is set to whether libdb
+// has written to the file since it was opened (then the file may lag behind its cache).
+bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, std::size_t size,
+                     const std::vector<PageLink>& links, bool& fileIsCurrent) {
+  std::lock_guard lock(pagesMutex);
+  FilePages& file = pagesByDescriptor[fd];
+  fileIsCurrent = !file.written();
+  const unsigned char type = size < kHeader ? static_cast<unsigned char>(kInvalid) : page[25];
+  PageKind kind{typeBit(type), type == kOverflow || type == kInvalid ? static_cast<unsigned char>(0)
+                                                                     : static_cast<unsigned char>(page[24])};
+  if (isLeaf(type)) {
+    kind.prev = u32(page + 12);
+    kind.next = u32(page + 16);
+  }
+  if (size >= kHeader) kind.shape = u32(page + 20);
+  const PageState& self = file.at(pageNumber);
+  // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
+  // taken down then, and every page read since was held against it.
+  if (self.read == kind) return true;
+  if (!fits(kind, self.expected)) return false;
+  for (const PageLink& link : links) {
+    const PageKind wanted{link.types, link.level};
+    if (const PageKind* read = file.read(link.target); read != nullptr && !fits(*read, wanted)) return false;
+  }
+  if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
+                       !consistentSibling(file, pageNumber, kind.prev, &PageKind::next)))
+    return false;
+  file.at(pageNumber).read = kind;
+  for (const PageLink& link : links) {
+    PageKind& wanted = file.at(link.target).expected;
+    wanted.types = link.types;
+    wanted.level = link.level;
+  }
+  return true;
+}
+
+// A file is opened or closed: nothing is known of it, and it has not been written to.
+void forgetFile(int fd) {
   std::lock_guard lock(pagesMutex);
   pagesByDescriptor.erase(fd);
 }
 
-// libdb's write(): what was read from the file before no longer binds what comes after.
-ssize_t forgettingWrite(int fd, const void* buffer, std::size_t length) {
-  forgetPages(fd);
+int forgettingClose(int fd) {
+  forgetFile(fd);
+  return ::close(fd);
+}
+
+void metaPageRead(int fd, std::size_t pageSize) {
+  struct stat st {};
+  const std::size_t pages = ::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) / pageSize + 1 : 0;
+  std::lock_guard lock(pagesMutex);
+  pagesByDescriptor[fd].restart(pages);
+}
+
+void forgetPagesOnWrite(int fd) {
+  std::lock_guard lock(pagesMutex);
+  pagesByDescriptor[fd].forgetOnWrite();
+}
+
+// libdb's write of a page: what was read from the file before no longer binds what comes after.
+ssize_t forgettingPwrite(int fd, const void* buffer, std::size_t length, off_t at) {
+  forgetPagesOnWrite(fd);
   ssize_t put;
   do {
-    put = ::write(fd, buffer, length);
+    put = ::pwrite(fd, buffer, length, at);
   } while (put < 0 && errno == EINTR);
   return put;
 }
 
-// libdb's read(): reads of whole pages (a page size, at a multiple of it) are checked.
-// The meta page is also read in a first piece of 512 bytes at open; it is checked as
-// the meta page it must be.
-ssize_t checkedRead(int fd, void* buffer, std::size_t length) {
-  const off_t at = isPageSize(length) ? ::lseek(fd, 0, SEEK_CUR) : -1;
+// The page a read of this thread refused. libdb takes a failed read of a page for a
+// short one and tries again with a seek and a plain read: the seek to the page refused
+// fails, so that libdb fails the operation that needed the page.
+thread_local struct {
+  int fd = -1;
+  off_t at = -1;
+} refused;
+
+int refusingSeek(int fd, off_t at, int whence) {
+  if (fd == refused.fd && at == refused.at && whence == SEEK_SET) {
+    refused = {};
+    return EBADMSG;
+  }
+  refused = {};
+  while (::lseek(fd, at, whence) == -1) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+// libdb's positioned read of a page (a page size, at a multiple of it): checked once, as
+// it comes into libdb's cache.
+ssize_t checkedPread(int fd, void* buffer, std::size_t length, off_t at) {
   ssize_t got;
   do {
-    got = ::read(fd, buffer, length);
+    got = ::pread(fd, buffer, length, at);
   } while (got < 0 && errno == EINTR);
-  if (at == 0) forgetPages(fd);   // the meta page: the file is being opened
-  if (got <= 0 || at < 0 || at % static_cast<off_t>(length) != 0) return got;
+  if (got < 0 || !isPageSize(length) || at % static_cast<off_t>(length) != 0) return got;
+  if (at == 0) metaPageRead(fd, length);
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
   auto* page = static_cast<unsigned char*>(buffer);
+  const auto size = static_cast<std::size_t>(got);
   thread_local std::vector<PageLink> links;
   links.clear();
-  const bool valid =
-      pageNumber <= 0xFFFFFFFFu &&
-      validBtreePage(page, static_cast<std::size_t>(got), length, static_cast<std::uint32_t>(pageNumber), &links) &&
-      (pageNumber == 0 || static_cast<std::size_t>(got) < kHeader ||
-       consistentLinks(fd, static_cast<std::uint32_t>(pageNumber), page, links));
+  bool fileIsCurrent = false;
+  bool valid = pageNumber <= 0xFFFFFFFFu &&
+               validBtreePage(page, size, length, static_cast<std::uint32_t>(pageNumber), &links) &&
+               consistentLinks(fd, static_cast<std::uint32_t>(pageNumber), page, size, links, fileIsCurrent);
+  if (valid && size == length) {
+    clearFreeSpace(page, length);
+    valid = boundRecordCounts(fd, page, length, fileIsCurrent);
+  }
   if (!valid) {
+    refused = {fd, at};
     errno = EBADMSG;
     return -1;
-  }
-  if (static_cast<std::size_t>(got) == length) {
-    clearFreeSpace(page, length);
-    boundRecordCounts(fd, page, length);
   }
   return got;
 }
 
+// libdb's open of a file: only a regular file is a key file. The file is opened without
+// waiting (a FIFO would otherwise block the open until a writer comes) and refused when
+// it is anything else, so that the open that names it fails at once.
+int regularFileOpen(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = static_cast<mode_t>(va_arg(args, int));
+    va_end(args);
+  }
+  int fd;
+  do {
+    fd = ::open(path, flags | O_NONBLOCK, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ((flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    ::close(fd);
+    errno = EBADMSG;
+    return -1;
+  }
+  forgetFile(fd);
+  return fd;
+}
+
 }  // namespace
 
-void checkPagesOnRead() {
+void checkFilesOnAccess() {
   static const bool installed = [] {
-    return db_env_set_func_read(checkedRead) == 0 && db_env_set_func_write(forgettingWrite) == 0;
+    return db_env_set_func_open(regularFileOpen) == 0 && db_env_set_func_close(forgettingClose) == 0 &&
+           db_env_set_func_pread(checkedPread) == 0 &&
+           db_env_set_func_seek(refusingSeek) == 0 && db_env_set_func_pwrite(forgettingPwrite) == 0;
   }();
   (void)installed;
 }

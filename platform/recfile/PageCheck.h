@@ -1,9 +1,10 @@
 #pragma once
-// Internal: a bounded check of each B-tree page that libdb reads from a key file.
+// Internal: a bounded check of each B-tree page that libdb reads from a key file, and of
+// each file it opens.
 //
 // libdb trusts the pages it reads: a damaged length or offset on a page makes it copy
 // from outside the page, and a damaged child pointer can send a search round in a
-// circle. Every page it reads goes through checkedPageRead(), which refuses a page
+// circle. Every page it reads goes through a check that refuses a page
 // whose layout is not that of a B-tree page: libdb then fails the operation that needed
 // the page, and the caller gets an error status instead of a crash. The check costs
 // one pass over the page's item table, only for pages actually read, so it does not
@@ -25,18 +26,21 @@ struct PageLink {
 // True when the `size` bytes at `page` (a page of `pageSize` bytes, the missing tail
 // of a short read counted as zeros) can be page `pageNumber` of a B-tree of Berkeley
 // DB 5.3 in little-endian order: its header, item table and items lie inside the
-// page, every item is of a kind that the page's type allows, and no child pointer
-// names the page itself or the meta page. The pages it points to, with the kinds they
-// must be, are added to `links` when given.
+// page, every item is of a kind that the page's type allows, no child pointer names the
+// page itself or the meta page, and the items of a leaf of a tree of duplicates are
+// packed down to its free space, as libdb keeps them. The pages it points to (the meta
+// page: the root), with the kinds they must be, are added to `links` when given.
 bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
                     std::vector<PageLink>* links = nullptr);
 
-// Routes libdb's reads of whole pages through validBtreePage (once per process,
-// before the first database is opened), and holds each page against what the pages read
-// before from the same file say of it. A page that fails is not handed to libdb: the
-// read fails with EBADMSG. A page that passes has its free space zeroed and the record
-// counts of a tree of duplicates bounded, so that no index libdb works out from them
-// leads outside the page.
-void checkPagesOnRead();
+// Routes libdb's file access through checks (once per process, before the first database
+// is opened). Its open of a file refuses, at once, a file that is not a regular file (a
+// FIFO would block the open). Its read of each page, one positioned read, goes through
+// validBtreePage and is held against what the pages read before from the same file say
+// of it (kinds, and the chain of leaves both ways). A page that fails is not handed to
+// libdb: the read fails with EBADMSG. A page that passes has its free space zeroed and the
+// record counts of a tree of duplicates checked against its leaves, so that no index
+// libdb works out from them leads outside the page and no leaf is skipped.
+void checkFilesOnAccess();
 
 }  // namespace recfile::detail

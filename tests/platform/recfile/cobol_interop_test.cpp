@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +177,36 @@ std::vector<std::size_t> pagesOfType(const std::string& bytes, unsigned char typ
   return out;
 }
 
+std::uint32_t u32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+// The leaves of `type` in the order of their chain (from the one with no previous page).
+std::vector<std::size_t> leafChain(const std::string& bytes, unsigned char type) {
+  const std::vector<std::size_t> leaves = pagesOfType(bytes, type);
+  std::vector<std::size_t> chain;
+  const std::uint32_t pageSize = u32At(bytes, 20);
+  for (std::size_t at : leaves)
+    if (u32At(bytes, at + 12) == 0) chain.push_back(at);
+  while (chain.size() == 1 || (!chain.empty() && chain.size() < leaves.size() && u32At(bytes, chain.back() + 16) != 0))
+    chain.push_back(std::size_t{u32At(bytes, chain.back() + 16)} * pageSize);
+  return chain;
+}
+
+// Reads in the order of key `key` from its start: the records read (at most a few
+// more than the file holds) and the status that ended the reading.
+std::pair<int, std::string> readKeyOrder(IndexedFile& f, int key, int most) {
+  const std::string low(kLength, '\0');
+  if (FileStatus st = f.start(key, low.data()); !st.is("00")) return {0, "START " + st.text()};
+  std::string r(kLength, ' ');
+  int records = 0;
+  FileStatus st;
+  while ((st = f.readNext(r.data())).is("00") && records <= most) ++records;
+  return {records, st.text()};
+}
+
 class CobolInterop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -193,6 +224,14 @@ class CobolInterop : public ::testing::Test {
   void SetUp() override {
     if (run("command -v cobc").empty()) GTEST_SKIP() << "cobc is not installed";
     ASSERT_TRUE(std::filesystem::exists(programs_->file("ixread"))) << compileOutput_;
+  }
+  // A file of `count` records written by COBOL (key 2 holds one value: a tree of duplicates).
+  std::string writtenByCobol(const std::string& name, int count) {
+    const std::string file = dir.file(name);
+    HeldByCobol writer(programs_->file("ixhold"), file, count);
+    EXPECT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
+    EXPECT_EQ(writer.release(), "CLOSE 00\n");
+    return file;
   }
   std::string cobol(const char* program, const std::string& file) {
     return run("IXFILE='" + file + "' " + programs_->file(program));
@@ -270,12 +309,7 @@ TEST_F(CobolInterop, FileHeldOpenByACobolWriterOpensAndReadsTheLastFlushedState)
 // status; the reads before it give their records and nothing crashes. (A COBOL reader
 // is not run on these files: on some of them it never ends its first read.)
 TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
-  const std::string file = dir.file("damaged");
-  {
-    HeldByCobol writer(programs_->file("ixhold"), file, 3000);
-    ASSERT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
-    ASSERT_EQ(writer.release(), "CLOSE 00\n");
-  }
+  const std::string file = writtenByCobol("damaged", 3000);
   std::string bytes = recfile_test::readAll(file);
   const std::vector<std::size_t> leaves = pagesOfType(bytes, 5);
   ASSERT_GT(leaves.size(), 30u);
@@ -306,6 +340,87 @@ TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
     while ((st = f.readNext(r.data())).is("00")) ++records;
     EXPECT_EQ(st.text(), "30") << "after " << records << " records";
     EXPECT_GT(records, 0);
+    EXPECT_LT(records, 3000);
+  }
+}
+
+// The next-page link of a leaf, damaged so that the chain of leaves goes back, skips
+// leaves (a next page whose previous page is another) or ends early: in the order of the prime key and
+// of a unique alternate key, the read that meets it gives 30, never an endless reading
+// nor an end of file ("10") that leaves records out.
+TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
+  const std::string file = writtenByCobol("chain", 3000);
+  struct Link {
+    const char* what;
+    int step;   // the new next page: this many leaves along the chain from the damaged one (0: none)
+  };
+  const Link links[] = {{"back to the leaf before", -1},
+                        {"back to the first leaf", -1000},
+                        {"one leaf skipped", 2},
+                        {"no next page (the chain ends early)", 0}};
+  for (const int key : {0, 1}) {
+    const std::string path = file + (key == 0 ? "" : ".1");
+    const std::string bytes = recfile_test::readAll(path);
+    const std::vector<std::size_t> chain = leafChain(bytes, 5);
+    ASSERT_GT(chain.size(), 6u);
+    const std::uint32_t pageSize = u32At(bytes, 20);
+    for (const Link& link : links) {
+      SCOPED_TRACE(std::string(link.what) + " on key " + std::to_string(key));
+      const std::size_t damaged = chain.size() / 2;
+      const std::size_t target = static_cast<std::size_t>(
+          std::clamp<long>(static_cast<long>(damaged) + link.step, 0, static_cast<long>(chain.size()) - 1));
+      std::string changed = bytes;
+      const auto next = link.step == 0 ? 0u : static_cast<std::uint32_t>(chain[target] / pageSize);
+      std::memcpy(changed.data() + chain[damaged] + 16, &next, 4);
+      recfile_test::writeAll(path, changed);
+      IndexedFile f = makeFile();
+      ASSERT_EQ(f.openInput(file).text(), "00");
+      const auto [records, status] = readKeyOrder(f, key, 3000);
+      EXPECT_EQ(status, "30") << "after " << records << " records";
+      EXPECT_GT(records, 0);
+      EXPECT_LT(records, 3000);
+    }
+    recfile_test::writeAll(path, bytes);
+  }
+}
+
+// A tree of duplicates (3,000 records of one key value) damaged on one of its leaves, or
+// its key file cut short: the open or the read that meets the damage gives 30; reading
+// never ends with "10" short of the records, and the index never reads as empty.
+TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
+  const std::string file = writtenByCobol("dups", 3000);
+  const std::string good = recfile_test::readAll(file + ".2");
+  const std::vector<std::size_t> leaves = leafChain(good, 6);
+  ASSERT_GT(leaves.size(), 4u);
+  const std::size_t leaf = leaves[leaves.size() / 2];
+  struct Damage {
+    const char* what;
+    std::size_t at;   // offset in the key file; npos: the file is cut to half its size
+    unsigned char value;
+  };
+  const Damage cases[] = {
+      {"a leaf turned into a leaf of the main tree", leaf + 25, 5},
+      {"a leaf turned into an empty page", leaf + 25, 0},
+      {"a leaf's item count lowered", leaf + 20, 0x10},
+      {"the key file cut to half", std::string::npos, 0},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    std::string bytes = good;
+    if (d.at == std::string::npos) {
+      bytes.resize(bytes.size() / 2);
+    } else {
+      bytes[d.at] = static_cast<char>(d.value);
+    }
+    recfile_test::writeAll(file + ".2", bytes);
+    IndexedFile f = makeFile();
+    const FileStatus open = f.openInput(file);
+    if (!open.is("00")) {
+      EXPECT_EQ(open.text(), "30");
+      continue;
+    }
+    const auto [records, status] = readKeyOrder(f, 2, 3000);
+    EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
     EXPECT_LT(records, 3000);
   }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <db.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -59,6 +61,11 @@ std::size_t openDescriptors() {
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
   return n;
+}
+
+void replaceByFifo(const std::string& path) {
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 }
 
 const std::vector<std::string> kRecords = {
@@ -174,8 +181,18 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
          std::filesystem::rename(n + ".tmp.1", n + ".2");
        },
        "30"},
+      // Not regular files: refused at once (a FIFO would block the open until a writer came).
+      {"key file that is a FIFO", [](const std::string& n) { replaceByFifo(n + ".1"); }, "30"},
+      {"prime file that is a FIFO", [](const std::string& n) { replaceByFifo(n); }, "30"},
+      {"key file that is a folder",
+       [](const std::string& n) {
+         std::filesystem::remove(n + ".2");
+         std::filesystem::create_directory(n + ".2");
+       },
+       "30"},
   };
   const std::size_t openFiles = openDescriptors();
+  ::alarm(20);   // a blocked open ends the test run instead of hanging it
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
@@ -195,6 +212,7 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
     EXPECT_EQ(std::filesystem::exists(name + ".2"), std::string(c.what) != "missing key file" &&
                                                         std::string(c.what) != "missing file");
   }
+  ::alarm(0);
   EXPECT_EQ(openDescriptors(), openFiles);  // a failed open leaves no key file open
 }
 
