@@ -260,13 +260,15 @@ extern "C" void noteSignal(int signal) {
 
 }  // namespace
 
+// SIGPIPE is among the signals: a screen or output whose reader has gone ends the run like
+// SIGTERM, not midway through a write.
 void endOnSignals() {
   detail::registerProcessEnd();
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;   // no SA_RESTART: a read that waits for input returns at once
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::sigaction(signal, &action, nullptr);
 }
 
 namespace detail {

@@ -48,8 +48,9 @@ class ExitRoutine {
   bool done_ = false;
 };
 
-// Makes SIGTERM, SIGINT and SIGHUP end the program the way endProgram does (the exit
-// routines run: files closed, whole records only), then with the signal's own status.
+// Makes SIGTERM, SIGINT, SIGHUP and SIGPIPE (a screen or output whose reader has gone) end
+// the program the way endProgram does (the exit routines run: files closed, whole records
+// only), then with the signal's own status.
 // The run-time acts on the signal at its next safe point: a read of a sequential file
 // (one that waits for input is cut short) or right after a write of one. For programs:
 // a module in someone else's process leaves the signals alone.

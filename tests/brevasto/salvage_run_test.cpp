@@ -6,6 +6,8 @@
 // each, whole, in stream order.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -500,9 +503,11 @@ TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
 INSTANTIATE_TEST_SUITE_P(Links, OutputAsAnInput, ::testing::Values(OwnOutput::SymbolicLink, OwnOutput::HardLink));
 
 // The program itself, started as a process with its standard output on a pipe.
+// `inChild` runs in the new process before the program starts (a resource limit, say).
 class BrevastoProcess {
  public:
-  explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {},
+                           const std::function<void()>& inChild = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -511,6 +516,7 @@ class BrevastoProcess {
       ::close(out[0]);
       ::close(out[1]);
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+      if (inChild) inChild();
       ::execl(BREVASTO_PROGRAM, BREVASTO_PROGRAM, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -522,7 +528,7 @@ class BrevastoProcess {
       ::kill(pid_, SIGKILL);
       wait();
     }
-    if (output_ != nullptr) std::fclose(output_);
+    closeScreen();
   }
   // Lines of its output up to and including the first that begins with `prefix`
   // (all of them when none does).
@@ -535,6 +541,11 @@ class BrevastoProcess {
     }
     return text;
   }
+  // The reader of its screen goes away.
+  void closeScreen() {
+    if (output_ != nullptr) std::fclose(output_);
+    output_ = nullptr;
+  }
   // Its wait status, once it has ended.
   int wait() {
     int status = -1;
@@ -542,12 +553,31 @@ class BrevastoProcess {
     pid_ = -1;
     return status;
   }
+  // Its wait status when it ends within `seconds`; else it is killed and -1 is returned.
+  int waitAtMost(int seconds) {
+    for (int tenths = 0; pid_ > 0; ++tenths) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      if (tenths >= seconds * 10) break;
+      ::usleep(100 * 1000);
+    }
+    return -1;
+  }
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
   std::FILE* output_ = nullptr;
 };
+
+std::string describe(int status) {
+  if (status == -1) return "still running";
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
 
 // vardelum written in COBOL that sets its return code and ends the run with STOP RUN,
 // called on an output that cannot be opened: the program ends with that return code,
@@ -601,6 +631,30 @@ TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
         << key;
   }
   EXPECT_GE(shownRecords, 1u);
+}
+
+// `brevasto | head -3`: the reader of its screen goes away while records wait in the output's
+// buffer. The run ends as on SIGTERM: the exit routine closes the files, so the output holds
+// the records found, whole, and the program ends with SIGPIPE's own status.
+TEST_F(SalvageRunTest, ScreenReaderGoneEndsLikeASignal) {
+  Bytes stream = noise(9000, 16);
+  for (std::size_t at : {100u, 2000u, 5000u}) plant(stream, at, 1600 + at);
+  writeOneFile(stream);
+  ASSERT_EQ(::mkfifo(input(2).c_str(), 0600), 0);
+  BrevastoProcess program;
+  program.readUntil("0101: O:\\TREMALK4\\dorn02.BIN");
+  program.closeScreen();
+  // Once the run has file 2 open, that file ends; the next display finds no reader.
+  int fifo = -1;
+  for (int tries = 0; tries < 200 && fifo < 0; ++tries) {
+    fifo = ::open(input(2).c_str(), O_WRONLY | O_NONBLOCK);
+    if (fifo < 0) ::usleep(50 * 1000);
+  }
+  ASSERT_GE(fifo, 0);
+  ::close(fifo);
+  const int status = program.waitAtMost(20);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << describe(status);
+  EXPECT_EQ(outputRecords(), expectedRecords(stream));
 }
 
 // Off a terminal the record display at "0701" is shown like progress: a dump full of
