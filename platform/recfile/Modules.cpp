@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -269,6 +270,9 @@ void endOnSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;   // no SA_RESTART: a read that waits for input returns at once
   for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::sigaction(signal, &action, nullptr);
+  // A write past the file-size limit fails with EFBIG, as on a full disk, instead of
+  // ending the process midway through a record.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace detail {

@@ -50,7 +50,8 @@ class ExitRoutine {
 
 // Makes SIGTERM, SIGINT, SIGHUP and SIGPIPE (a screen or output whose reader has gone) end
 // the program the way endProgram does (the exit routines run: files closed, whole records
-// only), then with the signal's own status.
+// only), then with the signal's own status. SIGXFSZ is ignored: a write past the file-size
+// limit fails like one on a full disk.
 // The run-time acts on the signal at its next safe point: a read of a sequential file
 // (one that waits for input is cut short) or right after a write of one. For programs:
 // a module in someone else's process leaves the signals alone.

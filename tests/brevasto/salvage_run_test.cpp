@@ -657,6 +657,28 @@ TEST_F(SalvageRunTest, ScreenReaderGoneEndsLikeASignal) {
   EXPECT_EQ(outputRecords(), expectedRecords(stream));
 }
 
+// Under a file-size limit (a quota, a container's limit) the output fills up like a full
+// disk: it keeps its whole records, the failure is reported once through vardelum, and the
+// program ends with vardelum's result.
+TEST_F(SalvageRunTest, FileSizeLimitIsLikeAFullDisk) {
+  constexpr std::size_t kFit = 10;
+  Bytes stream = noise(30 * 900, 17);
+  for (std::size_t i = 0; i < 30; ++i) plant(stream, i * 900, 1700 + i);
+  writeOneFile(stream);
+  BrevastoProcess program({}, [] {
+    const rlimit limit{kFit * kRecordLength + 100, kFit * kRecordLength + 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 37) << describe(status);
+  const auto expected = expectedRecords(stream);
+  EXPECT_EQ(outputRecords(), std::vector<std::string>(expected.begin(), expected.begin() + kFit));
+  const std::string log = moduleLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("StatusOperation(2)=[WR]"), std::string::npos) << log;
+}
+
 // Off a terminal the record display at "0701" is shown like progress: a dump full of
 // records gives a handful of lines, not one per record, and the last record shown is the
 // last one found.
