@@ -97,6 +97,7 @@ class SequentialFile {
   char* end_ = nullptr;       // input: end of the bytes read
   std::size_t pending_ = 0;   // output: bytes buffered, not yet written
   std::uint64_t written_ = 0; // output: bytes in the file
+  std::size_t writePiece_ = SIZE_MAX;   // output: most bytes per write() (pipes: whole records)
   bool writeBehind_ = false;
   std::unique_ptr<char[]> spare_;            // write-behind: the buffer being written
   FileStatus writeStatus_;                   // write-behind: of the block written last

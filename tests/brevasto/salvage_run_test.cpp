@@ -679,6 +679,78 @@ TEST_F(SalvageRunTest, FileSizeLimitIsLikeAFullDisk) {
   EXPECT_NE(log.find("StatusOperation(2)=[WR]"), std::string::npos) << log;
 }
 
+// ARGTELEN.SEQ is a FIFO and its reader stops reading, so the output blocks; then SIGTERM.
+// The blocked write gives way and the run ends with SIGTERM's status, also when the signal
+// comes during the last block's write at the final close; a reader that reads on after the
+// signal gets every record. What reaches the FIFO is whole records, in order; no failure is
+// reported for writes that a signal ends.
+struct BlockedCase {
+  const char* name;
+  std::size_t records;   // 200: the records fit in one block, written at the final close
+  bool readerReadsOn;
+};
+
+class SignalOnABlockedOutput : public SalvageRunTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) { return info.param.name; }
+
+TEST_P(SignalOnABlockedOutput, EndsTheRunWithTheSignal) {
+  const BlockedCase c = GetParam();
+  Bytes stream = noise(c.records * 830 + 1000, 18);
+  for (std::size_t i = 0; i < c.records; ++i) plant(stream, i * 830, 1800 + i);
+  writeOneFile(stream);
+  const fs::path output = folder_ / "ARGTELEN.SEQ";
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  const int reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  BrevastoProcess program;
+  // The first bytes in the FIFO: the output is being written, and soon blocks.
+  int queued = 0;
+  for (int tries = 0; tries < 200 && queued == 0; ++tries) {
+    ::usleep(50 * 1000);
+    ::ioctl(reader, FIONREAD, &queued);
+  }
+  ASSERT_GT(queued, 0);
+  ::usleep(200 * 1000);
+  ::kill(program.pid(), SIGTERM);
+  std::string received;
+  const auto readAvailable = [&] {
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
+  };
+  int status = -1;
+  if (c.readerReadsOn) {
+    for (int tenths = 0; tenths < 200 && status == -1; ++tenths) {
+      readAvailable();
+      status = program.waitAtMost(0);
+      if (status == -1) ::usleep(100 * 1000);
+    }
+    if (status == -1) status = program.waitAtMost(0);
+  } else {
+    status = program.waitAtMost(20);
+  }
+  readAvailable();
+  ::close(reader);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describe(status);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), c.records);
+  ASSERT_EQ(received.size() % kRecordLength, 0u) << received.size();
+  const std::size_t whole = received.size() / kRecordLength;
+  ASSERT_LE(whole, expected.size());
+  for (std::size_t i = 0; i < whole; ++i) {
+    ASSERT_EQ(received.substr(i * kRecordLength, kRecordLength), expected[i]) << i;
+  }
+  if (c.readerReadsOn) {
+    EXPECT_EQ(whole, expected.size());
+  }
+  EXPECT_EQ(moduleLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalOnABlockedOutput,
+                         ::testing::Values(BlockedCase{"ReaderStoppedAtTheFinalClose", 200, false},
+                                           BlockedCase{"ReaderStoppedMidRun", 10200, false}),
+                         blockedName);
+
 // Off a terminal the record display at "0701" is shown like progress: a dump full of
 // records gives a handful of lines, not one per record, and the last record shown is the
 // last one found.
