@@ -288,6 +288,13 @@ extern "C" void noteSignal(int signal) {
   errno = savedErrno;
 }
 
+void blockEndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : kEndingSignals) sigaddset(&signals, signal);
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 }  // namespace
 
 void endOnSignals() {
@@ -386,6 +393,10 @@ void endProgram(int returnCode) {
   detail::ending = true;
   detail::runProcessEnd();
   std::fflush(nullptr);
+  // A signal caught on the way here, at the last write of the close say, ends the program
+  // with its own status. From here on no signal is caught: the decision stands.
+  blockEndingSignals();
+  if (const int signal = detail::pendingSignal; signal != 0) detail::endWithSignal(signal);
   std::exit(exitStatus(returnCode));
 }
 

@@ -51,7 +51,8 @@ class ExitRoutine {
 
 // Makes SIGTERM, SIGINT, SIGHUP and SIGPIPE (a screen or output whose reader has gone) end
 // the program the way endProgram does (the exit routines run: files closed, whole records
-// only), then with the signal's own status. The run-time acts on the signal at its next safe point: a read of a
+// only), then with the signal's own status, whenever the signal comes, also during the
+// program's own end. The run-time acts on the signal at its next safe point: a read of a
 // sequential file (one that waits for input is cut short), right after a write of one, or
 // a write or close that fails. A write that waits for a pipe or FIFO whose reader has
 // stopped gives up a second after the signal. SIGXFSZ is ignored: a write past the

@@ -748,6 +748,7 @@ TEST_P(SignalOnABlockedOutput, EndsTheRunWithTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignalOnABlockedOutput,
                          ::testing::Values(BlockedCase{"ReaderStoppedAtTheFinalClose", 200, false},
+                                           BlockedCase{"ReaderReadsOnAtTheFinalClose", 200, true},
                                            BlockedCase{"ReaderStoppedMidRun", 10200, false}),
                          blockedName);
 
