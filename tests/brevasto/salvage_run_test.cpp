@@ -121,8 +121,8 @@ class SalvageRunTest : public ::testing::Test {
     writeFiles(stream, lengths);
   }
 
-  int run() {
-    auto salvage = std::make_unique<SalvageRun>();
+  int run(std::size_t scanPartBytes = kScanPartBytes) {
+    auto salvage = std::make_unique<SalvageRun>(scanPartBytes);
     return salvage->RunSalvage();
   }
 
@@ -267,6 +267,60 @@ TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
   EXPECT_EQ(outputRecords(), expected);
   EXPECT_EQ(shown("0701").size(), 7u);
 }
+
+// The window is searched in parts at once (record starts [0, P), [P, 2P) ...): every record
+// is still written once, whole, in stream order, wherever the parts' edges fall: records
+// across one edge and across several, starting on an edge or just before it, runs of
+// digits whose overlapping candidates straddle an edge, parts of a single start, and edges
+// that fall among file ends and carry-overs.
+struct EdgeCase {
+  const char* name;
+  std::size_t partBytes;
+  std::size_t streamBytes;
+  std::vector<std::size_t> plants;   // record starts
+  bool digitsBefore;                 // the 5 bytes before each record are digits
+  std::size_t firstFile;             // bytes of file 1; the rest in file 2 (0: one file)
+};
+
+class RecordsAtPartEdges : public SalvageRunTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string edgeName(const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; }
+
+TEST_P(RecordsAtPartEdges, AreWrittenOnceWhole) {
+  const EdgeCase c = GetParam();
+  Bytes stream = noise(c.streamBytes, 19);
+  std::uint64_t seed = 1900;
+  for (std::size_t at : c.plants) {
+    plant(stream, at, seed++);
+    if (c.digitsBefore) std::memcpy(stream.data() + at - 5, "91234", 5);
+  }
+  if (c.firstFile == 0) {
+    writeOneFile(stream);
+  } else {
+    std::vector<std::size_t> lengths(10, kMissing);
+    lengths[0] = c.firstFile;
+    lengths[1] = stream.size() - c.firstFile;
+    writeFiles(stream, lengths);
+  }
+  EXPECT_EQ(run(c.partBytes), 0);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), c.plants.size());
+  EXPECT_EQ(outputRecords(), expected);
+  EXPECT_EQ(shown("0701").size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsAtPartEdges,
+    ::testing::Values(EdgeCase{"AcrossOneEdge", 1000, 6000, {400, 1999, 3000, 3900}, false, 0},
+                      EdgeCase{"AcrossTwoEdges", 300, 4000, {250, 1200, 2099}, false, 0},
+                      EdgeCase{"OverlappingCandidatesAtAnEdge", 1000, 6000, {1000, 2999, 4001}, true, 0},
+                      EdgeCase{"PartsOfOneStart", 1, 3000, {5, 1000}, true, 0},
+                      EdgeCase{"EdgesAmongFileEndsAndCarryOvers", 333333, kWindow + 60000,
+                               {333333 - 400, kWindow - 2900, kWindow - 905, kWindow - 50, kWindow + 1500},
+                               false, kWindow + 500}),
+    edgeName);
 
 // A stream whose 5,000,000th byte is the last byte of a file: the carry-over happens on
 // that byte, and a record crossing into the next file is still written once.
@@ -691,6 +745,8 @@ struct BlockedCase {
 };
 
 class SignalOnABlockedOutput : public SalvageRunTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
 
 std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) { return info.param.name; }
 
