@@ -1,6 +1,9 @@
 #include "PartScan.h"
 
 #include <sched.h>
+#include <time.h>
+
+#include <algorithm>
 
 #include "RecordSearch.h"
 #include "recfile/Modules.h"
@@ -29,17 +32,37 @@ PartScan::~PartScan() {
 }
 
 void PartScan::submit(const unsigned char* data, std::size_t begin, std::size_t end) {
-  {
-    std::lock_guard lock(mutex_);
-    if (submitted_ == parts_.size()) parts_.push_back(std::make_unique<Part>());
-    Part& part = *parts_[submitted_++];
-    part.data = data;
-    part.begin = begin;
-    part.end = end;
-    part.found.clear();
-    part.done = false;
+  std::unique_lock lock(mutex_);
+  if (submitted_ == parts_.size()) parts_.push_back(std::make_unique<Part>());
+  Part& part = *parts_[submitted_++];
+  part.data = data;
+  part.begin = begin;
+  part.end = end;
+  part.found.clear();
+  part.done = false;
+  if ((quick_ || helpers_.empty()) && taken_ + 1 == submitted_) {
+    ++taken_;
+    searchTaken(part, lock);
+    return;
   }
+  lock.unlock();
   work_.notify_one();
+}
+
+void PartScan::searchTaken(Part& part, std::unique_lock<std::mutex>& lock) {
+  lock.unlock();
+  timespec before{};
+  timespec after{};
+  ::clock_gettime(CLOCK_MONOTONIC, &before);
+  searchPart(part.data, part.begin, part.end, part.found);
+  ::clock_gettime(CLOCK_MONOTONIC, &after);
+  const std::int64_t nanoseconds = (after.tv_sec - before.tv_sec) * 1'000'000'000 + (after.tv_nsec - before.tv_nsec);
+  lock.lock();
+  part.done = true;
+  const std::size_t bytes = part.end - part.begin;
+  quick_ = bytes >= kQuickRuleMinBytes &&
+           static_cast<std::uint64_t>(std::max<std::int64_t>(nanoseconds, 0)) * kQuickSearchBytesPerMicrosecond <
+               bytes * 1000;
 }
 
 // Part `index` searched: by the caller itself when no helper has taken it yet.
@@ -48,10 +71,7 @@ const PartScan::Part& PartScan::finish(std::size_t index) {
   Part& part = *parts_[index];
   if (taken_ == index) {
     ++taken_;
-    lock.unlock();
-    searchPart(part.data, part.begin, part.end, part.found);
-    lock.lock();
-    part.done = true;
+    searchTaken(part, lock);
   }
   finished_.wait(lock, [&] { return part.done; });
   return part;
@@ -69,10 +89,7 @@ void PartScan::help() {
     work_.wait(lock, [this] { return stop_ || taken_ < submitted_; });
     if (stop_) return;
     Part& part = *parts_[taken_++];
-    lock.unlock();
-    searchPart(part.data, part.begin, part.end, part.found);
-    lock.lock();
-    part.done = true;
+    searchTaken(part, lock);
     finished_.notify_all();
   }
 }
