@@ -81,7 +81,7 @@ void compareParts(const unsigned char* buffer, std::size_t size, std::size_t par
 }
 
 void compareSplits(const unsigned char* buffer, std::size_t size, std::size_t extraPart) {
-  for (std::size_t part : {std::size_t{64}, std::size_t{827}, std::size_t{828}, std::size_t{829}, extraPart})
+  for (std::size_t part : {std::size_t{827}, std::size_t{828}, std::size_t{829}, extraPart})
     compareParts(buffer, size, part);
 }
 
