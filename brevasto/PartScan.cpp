@@ -1,10 +1,8 @@
 #include "PartScan.h"
 
 #include <sched.h>
-#include <time.h>
 
-#include <algorithm>
-
+#include "CheckRecord.h"
 #include "RecordSearch.h"
 #include "recfile/Modules.h"
 
@@ -40,7 +38,7 @@ void PartScan::submit(const unsigned char* data, std::size_t begin, std::size_t 
   part.end = end;
   part.found.clear();
   part.done = false;
-  if ((quick_ || helpers_.empty()) && taken_ + 1 == submitted_) {
+  if ((sparse_ || helpers_.empty()) && taken_ + 1 == submitted_) {
     ++taken_;
     searchTaken(part, lock);
     return;
@@ -51,18 +49,11 @@ void PartScan::submit(const unsigned char* data, std::size_t begin, std::size_t 
 
 void PartScan::searchTaken(Part& part, std::unique_lock<std::mutex>& lock) {
   lock.unlock();
-  timespec before{};
-  timespec after{};
-  ::clock_gettime(CLOCK_MONOTONIC, &before);
   searchPart(part.data, part.begin, part.end, part.found);
-  ::clock_gettime(CLOCK_MONOTONIC, &after);
-  const std::int64_t nanoseconds = (after.tv_sec - before.tv_sec) * 1'000'000'000 + (after.tv_nsec - before.tv_nsec);
   lock.lock();
   part.done = true;
   const std::size_t bytes = part.end - part.begin;
-  quick_ = bytes >= kQuickRuleMinBytes &&
-           static_cast<std::uint64_t>(std::max<std::int64_t>(nanoseconds, 0)) * kQuickSearchBytesPerMicrosecond <
-               bytes * 1000;
+  if (bytes >= kSparseRuleMinBytes) sparse_ = part.found.size() * kRecordLength * 4 < bytes;
 }
 
 // Part `index` searched: by the caller itself when no helper has taken it yet.

@@ -18,13 +18,14 @@ namespace brevasto {
 // busy and the last one is done soon after the window is full.
 inline constexpr std::size_t kScanPartBytes = 256 * 1024;
 
-// A part whose search went at least this fast (bytes per microsecond: 8 GB/s, dumps with
-// few digits) makes the next part be searched by the caller at once, while its bytes are
+// A part whose records cover less than a quarter of it (a sparse dump, where the search
+// costs little) makes the next part be searched by the caller at once, while its bytes are
 // still in the caller's cache: handing such parts to helpers costs more than it saves, as
-// the helpers' reads of the window slow down the caller's reads into it. Parts smaller than
-// kQuickRuleMinBytes are not timed (fixed costs would dominate): they go to the helpers.
-inline constexpr std::uint64_t kQuickSearchBytesPerMicrosecond = 8000;
-inline constexpr std::size_t kQuickRuleMinBytes = 64 * 1024;
+// the helpers' reads of the window slow down the caller's reads into it. A part under
+// kSparseRuleMinBytes (the rest of a window, or a test's small parts) is too small to
+// tell and leaves the verdict as it was; before the first verdict the parts go to the
+// helpers.
+inline constexpr std::size_t kSparseRuleMinBytes = 64 * 1024;
 
 // The processors this process may run on.
 unsigned availableCores();
@@ -41,7 +42,7 @@ class PartScan {
   // Hands over the record starts [begin, end) of `data`: the records found are those of
   // nextRecord() among data[begin, end + 827). Those bytes must stay unchanged until the
   // next collect(); nothing else of `data` is read. The caller searches the part itself
-  // at once when the part searched last went quickly and no part waits for a helper.
+  // at once when the part searched last was sparse and no part waits for a helper.
   void submit(const unsigned char* data, std::size_t begin, std::size_t end);
 
   // Passes each record start found in the parts handed over to `take`, in stream order,
@@ -77,7 +78,7 @@ class PartScan {
   std::vector<std::unique_ptr<Part>> parts_;   // in stream order; kept for reuse
   std::size_t submitted_ = 0;   // parts handed over since the last collect
   std::size_t taken_ = 0;       // parts taken by a searcher, in order
-  bool quick_ = false;          // the part searched last went quickly
+  bool sparse_ = false;         // the part searched last was sparse
   bool stop_ = false;
   std::vector<std::thread> helpers_;   // last: they use the members above
 };
