@@ -28,7 +28,9 @@ class SequentialFile {
 
   // Reading starts at the first record. "35" when the file does not exist.
   FileStatus openInput(std::string_view name);
-  // Creates the file empty (replacing an existing one).
+  // Creates the file empty (replacing an existing one). A pipe or FIFO is written in pieces
+  // of whole records (within PIPE_BUF), so it only ever receives whole records; a write that
+  // waits for it gives way to a signal that ends the program (endOnSignals).
   FileStatus openOutput(std::string_view name);
 
   // Copies the next record into `record` (recordLength() bytes).
