@@ -185,4 +185,10 @@ std::size_t nextRecord(const unsigned char* data, std::size_t size, std::size_t 
   return avx2 ? nextRecordAvx2(data, size, from) : nextRecordSse2(data, size, from);
 }
 
+void searchPart(const unsigned char* data, std::size_t begin, std::size_t end, std::vector<std::uint32_t>& found) {
+  const std::size_t size = end + kRecordLength - 1;
+  for (std::size_t s = nextRecord(data, size, begin); s < size; s = nextRecord(data, size, s + 1))
+    found.push_back(static_cast<std::uint32_t>(s));
+}
+
 }  // namespace brevasto

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "CheckRecord.h"
-#include "RecordSearch.h"
 #include "recfile/Clock.h"
 #include "recfile/TextScreen.h"
 
@@ -55,8 +54,13 @@ std::string inputFileName(int number) {
   return name;
 }
 
-SalvageRun::SalvageRun()
-    : status_(CommonArea), output_(kRecordLength), input_(1), closeOpenFiles_([this] { CloseOpenFiles(); }) {
+// The helpers search while this thread reads and the output's thread writes.
+SalvageRun::SalvageRun(std::size_t scanPartBytes)
+    : status_(CommonArea),
+      search_(scanPartBytes, std::clamp(availableCores(), 3u, 6u) - 2),
+      output_(kRecordLength),
+      input_(1),
+      closeOpenFiles_([this] { CloseOpenFiles(); }) {
   std::memset(SalvageBuffer, ' ', kBufferSize);
 }
 
@@ -135,7 +139,7 @@ void SalvageRun::ReadByteLoop() {
     if (status_.noMoreRecords() || status_.statusDetail() == "018") return;
     if (status_.LastFileStatus[0] != '0') return;
     storeBytes(count);
-    decideRecords();
+    decideRecords(false);
     if (BufferPosition == kBufferSize) CarryOverBuffer();
   }
 }
@@ -182,27 +186,28 @@ void SalvageRun::CarryOverBuffer() {
   nextRecordStart_ -= dropped;
 }
 
-// Decides every record start whose 828 bytes are now all stored and that no earlier
-// search has decided; the records that pass wait in `found_` for the next scan.
+// Hands to the search, in parts, the record starts whose 828 bytes are now all stored
+// and that no earlier search has been given: whole parts only while the window fills
+// (`all` false), everything up to the bytes stored before a scan.
 // A scan looks at keys up to position 4,999,176 of the window, so a record that ends on
 // the window's last byte is not decided by the carry-over's scan: it moves to the front
 // with the bytes kept and the scan after them writes it.
-void SalvageRun::decideRecords() {
-  const unsigned char* data = SalvageBuffer;
+void SalvageRun::decideRecords(bool all) {
   const std::size_t stored = std::min<std::size_t>(BufferPosition, kBufferSize - 1);
   if (stored < kRecordLength) return;
-  for (std::size_t start = nextRecord(data, stored, nextRecordStart_); start < stored;
-       start = nextRecord(data, stored, start + 1)) {
-    found_[foundCount_++] = static_cast<std::uint32_t>(start);
+  const std::size_t end = stored - kRecordLength + 1;   // the first start whose record is not all stored
+  const std::size_t part = search_.partBytes();
+  while (nextRecordStart_ < end && (all || end - nextRecordStart_ >= part)) {
+    const std::size_t to = std::min(nextRecordStart_ + part, end);
+    search_.submit(SalvageBuffer, nextRecordStart_, to);
+    nextRecordStart_ = to;
   }
-  nextRecordStart_ = std::max(nextRecordStart_, stored - kRecordLength + 1);
 }
 
 // Shows and writes, in stream order, the records found since the last scan.
 void SalvageRun::ScanBuffer() {
-  decideRecords();
-  for (std::size_t i = 0; i < foundCount_; ++i) writeRecord(found_[i]);
-  foundCount_ = 0;
+  decideRecords(true);
+  search_.collect([this](std::size_t start) { writeRecord(start); });
 }
 
 // Shows the record's first 480 bytes at "0701", then writes its 828 bytes. When the output

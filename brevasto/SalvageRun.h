@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "FileStatusReport.h"
+#include "PartScan.h"
 #include "recfile/Modules.h"
 #include "recfile/SequentialFile.h"
 
@@ -45,7 +46,9 @@ std::string inputFileName(int number);
 
 class SalvageRun {
  public:
-  SalvageRun();
+  // `scanPartBytes`: record starts per part of the window that the helper threads search
+  // (settable so that tests reach the parts' edges with small dumps).
+  explicit SalvageRun(std::size_t scanPartBytes = kScanPartBytes);
   SalvageRun(const SalvageRun&) = delete;
   SalvageRun& operator=(const SalvageRun&) = delete;
 
@@ -67,7 +70,7 @@ class SalvageRun {
   void CarryOverBuffer();
   void CloseOutputFile();
   void ScanBuffer();
-  void decideRecords();
+  void decideRecords(bool all);
   void writeRecord(std::size_t start);
   void ReportWriteFailure();
   void storeBytes(std::uint64_t count);
@@ -94,13 +97,10 @@ class SalvageRun {
   std::uint64_t BufferPosition = 0;   // bytes stored in SalvageBuffer
   std::uint64_t FileByteCount = 0;
   std::uint64_t TotalByteCount = 0;
-  std::size_t nextRecordStart_ = 0;   // first record start (0-based) not yet decided
-
-  // Starts of the records that passed and wait for the next scan to be shown and
-  // written. A record that can pass ends a run of ten digits that a non-digit follows,
-  // so no more than one in 11 bytes of the window can.
-  std::array<std::uint32_t, kBufferSize / 11 + 1> found_;
-  std::size_t foundCount_ = 0;
+  std::size_t nextRecordStart_ = 0;   // first record start (0-based) not yet handed to the search
+  // The search of the window in parts; the records found wait there for the next scan
+  // to be shown and written.
+  PartScan search_;
   bool writeFailureReported_ = false;   // a run reports one lost write, not one per record
   std::array<char, 8> StartTime = filled<8>('0');
 

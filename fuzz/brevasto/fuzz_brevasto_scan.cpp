@@ -1,5 +1,6 @@
 // Differential fuzzing of the record search: the word-at-a-time and SIMD search must give
-// the same records as a plain byte-by-byte reading of the field tests, on any bytes.
+// the same records as a plain byte-by-byte reading of the field tests, on any bytes, also
+// when the search is split into parts (each record once, in order, at every part edge).
 //
 // Input: the first byte picks the shape of the buffer.
 //  - even: the remaining bytes are the buffer as they stand;
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -63,6 +65,26 @@ void compareSearches(const unsigned char* buffer, std::size_t size, bool everyFr
   }
 }
 
+// The search split into parts of `partBytes` record starts gives the plain chain.
+void compareParts(const unsigned char* buffer, std::size_t size, std::size_t partBytes) {
+  std::vector<std::uint32_t> found;
+  if (size >= kRecordLength) {
+    const std::size_t end = size - kRecordLength + 1;
+    for (std::size_t begin = 0; begin < end; begin += partBytes)
+      searchPart(buffer, begin, std::min(begin + partBytes, end), found);
+  }
+  std::size_t i = 0;
+  for (std::size_t s = nextRecordPlain(buffer, size, 0); s < size; s = nextRecordPlain(buffer, size, s + 1), ++i) {
+    if (i >= found.size() || found[i] != s) std::abort();
+  }
+  if (i != found.size()) std::abort();
+}
+
+void compareSplits(const unsigned char* buffer, std::size_t size, std::size_t extraPart) {
+  for (std::size_t part : {std::size_t{827}, std::size_t{828}, std::size_t{829}, extraPart})
+    compareParts(buffer, size, part);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A copy of exactly the bytes given, so reading past them is caught.
     std::vector<unsigned char> buffer(data + 1, data + size);
     compareSearches(buffer.data(), buffer.size(), true);
+    compareSplits(buffer.data(), buffer.size(), 1 + data[0] * 4u);
     // The same bytes with the end moved, across the tail that the vector loop leaves.
     for (std::size_t cut : {1, 9, 63, 64, 65, 127})
       if (cut < buffer.size()) compareSearches(buffer.data(), buffer.size() - cut, false);
   } else {
     const std::vector<unsigned char> buffer = patchedRecords(data + 1, size - 1);
     compareSearches(buffer.data(), buffer.size(), true);
+    compareSplits(buffer.data(), buffer.size(), 1 + data[0] * 4u);
   }
   return 0;
 }

@@ -1,11 +1,18 @@
 #include "recfile/Modules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -253,38 +260,86 @@ void runProcessEnd() {
 
 namespace {
 
+// The signals that end the program the way endProgram does. SIGPIPE is among them: a
+// screen or output whose reader has gone ends the run like SIGTERM, not midway through a
+// write.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+
+// Written once when a signal is caught, so that a wait for a blocked output wakes up.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+std::int64_t monotonicNanoseconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // Catches the signal only; the run-time acts on it at its next safe point.
 extern "C" void noteSignal(int signal) {
-  if (detail::pendingSignal == 0) detail::pendingSignal = signal;
+  int none = 0;
+  if (!detail::pendingSignal.compare_exchange_strong(none, signal)) return;
+  const int savedErrno = errno;
+  detail::signalTime = monotonicNanoseconds();
+  if (wakeWrite >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
+void blockEndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : kEndingSignals) sigaddset(&signals, signal);
+  ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
 }  // namespace
 
 void endOnSignals() {
   detail::registerProcessEnd();
+  if (wakeRead < 0) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+      wakeRead = fds[0];
+      wakeWrite = fds[1];
+    }
+  }
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;   // no SA_RESTART: a read that waits for input returns at once
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+  // A write past the file-size limit fails with EFBIG, as on a full disk, instead of
+  // ending the process midway through a record.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::thread startHelperThread(std::function<void()> body) {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+  std::thread thread([body = std::move(body)] {
+    detail::noSignalActionsHere();
+    body();
+  });
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread;
 }
 
 namespace detail {
 
-volatile std::sig_atomic_t pendingSignal = 0;
+std::atomic<int> pendingSignal{0};
+std::atomic<std::int64_t> signalTime{0};
 
 namespace {
 thread_local bool workerThread = false;
-}
-void noSignalActionsHere() { workerThread = true; }
-bool signalActionsHere() { return !workerThread; }
+std::atomic<bool> ending{false};
 
-void actOnSignal() {
-  static bool acting = false;
-  const int signal = pendingSignal;
-  if (signal == 0 || acting) return;
-  acting = true;
-  runProcessEnd();
+[[noreturn]] void endWithSignal(int signal) {
   std::fflush(nullptr);
   // Ends with the signal's own status, as if it had not been caught.
   struct sigaction action {};
@@ -294,9 +349,37 @@ void actOnSignal() {
   sigset_t unblock;
   sigemptyset(&unblock);
   sigaddset(&unblock, signal);
-  ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
   ::raise(signal);
   ::_exit(128 + signal);
+}
+}  // namespace
+
+void noSignalActionsHere() { workerThread = true; }
+bool signalActionsHere() { return !workerThread; }
+
+void actOnSignal() {
+  const int signal = pendingSignal;
+  if (signal == 0 || ending.exchange(true)) return;
+  runProcessEnd();
+  endWithSignal(signal);
+}
+
+bool waitForOutput(int fd) {
+  for (;;) {
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeRead, POLLIN, 0}};
+    nfds_t count = wakeRead >= 0 ? 2 : 1;
+    int timeout = -1;
+    if (pendingSignal != 0) {
+      const std::int64_t left = signalTime + kOutputGraceNanoseconds - monotonicNanoseconds();
+      if (left <= 0) return false;
+      timeout = static_cast<int>(left / 1'000'000 + 1);
+      count = 1;
+    }
+    const int ready = ::poll(fds, count, timeout);
+    if (ready < 0 && errno != EINTR) return true;   // the write shows the error
+    if (ready > 0 && fds[0].revents != 0) return true;
+  }
 }
 
 }  // namespace detail
@@ -307,8 +390,13 @@ int exitStatus(int returnCode) {
 }
 
 void endProgram(int returnCode) {
+  detail::ending = true;
   detail::runProcessEnd();
   std::fflush(nullptr);
+  // A signal caught on the way here, at the last write of the close say, ends the program
+  // with its own status. From here on no signal is caught: the decision stands.
+  blockEndingSignals();
+  if (const int signal = detail::pendingSignal; signal != 0) detail::endWithSignal(signal);
   std::exit(exitStatus(returnCode));
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string_view>
+#include <thread>
 
 namespace recfile {
 
@@ -48,12 +49,21 @@ class ExitRoutine {
   bool done_ = false;
 };
 
-// Makes SIGTERM, SIGINT and SIGHUP end the program the way endProgram does (the exit
-// routines run: files closed, whole records only), then with the signal's own status.
-// The run-time acts on the signal at its next safe point: a read of a sequential file
-// (one that waits for input is cut short) or right after a write of one. For programs:
-// a module in someone else's process leaves the signals alone.
+// Makes SIGTERM, SIGINT, SIGHUP and SIGPIPE (a screen or output whose reader has gone) end
+// the program the way endProgram does (the exit routines run: files closed, whole records
+// only), then with the signal's own status, whenever the signal comes, also during the
+// program's own end. The run-time acts on the signal at its next safe point: a read of a
+// sequential file (one that waits for input is cut short), right after a write of one, or
+// a write or close that fails. A write that waits for a pipe or FIFO whose reader has
+// stopped gives up a second after the signal. SIGXFSZ is ignored: a write past the
+// file-size limit fails like one on a full disk. For programs: a module in someone
+// else's process leaves the signals alone.
 void endOnSignals();
+
+// Starts a thread for the program's background work that leaves the signals of
+// endOnSignals() to the program's own thread (so that a read waiting there is the one
+// they cut short) and never acts on them itself.
+std::thread startHelperThread(std::function<void()> body);
 
 // The process's exit status for a return code: the system keeps only its low eight bits
 // (modulo 256), so a return code that would become 0 there (256, 512, -256 ...) gives

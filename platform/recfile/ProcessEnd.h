@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the work done once when the process ends (endProgram or a normal exit).
-#include <csignal>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "recfile/TextScreen.h"
@@ -17,9 +18,12 @@ void finishScreen();
 // The holder of the process's text screen (empty until first use).
 std::unique_ptr<TextScreen>& screenHolder();
 
-// The signal caught by endOnSignals() and not acted on yet (0: none).
-extern volatile std::sig_atomic_t pendingSignal;
-// Runs the process end and ends the process with the pending signal.
+// The signal caught by endOnSignals() and not acted on yet (0: none), and when it came
+// (CLOCK_MONOTONIC, nanoseconds).
+extern std::atomic<int> pendingSignal;
+extern std::atomic<std::int64_t> signalTime;
+// Runs the process end and ends the process with the pending signal (nothing while the
+// program is already ending: endProgram then ends it with the signal).
 void actOnSignal();
 // Marks the calling thread as one of the run-time's own workers: it never acts on a
 // signal (the program's own thread does, at its next safe point).
@@ -27,7 +31,16 @@ void noSignalActionsHere();
 bool signalActionsHere();
 // The safe points of the run-time call this: cheap when no signal has come.
 inline void actOnPendingSignal() {
-  if (pendingSignal != 0 && signalActionsHere()) actOnSignal();
+  if (pendingSignal.load(std::memory_order_relaxed) != 0 && signalActionsHere()) actOnSignal();
 }
+
+// How long, after a signal, writes still wait for an output that takes no more bytes (a
+// pipe or FIFO whose reader has stopped): a reader that still reads gets the records, one
+// that has stopped does not hold up the end of the program.
+inline constexpr std::int64_t kOutputGraceNanoseconds = 1'000'000'000;
+// Waits until `fd` (non-blocking) takes more bytes, or a signal comes. True: try the
+// write again. False: a signal ends the program and the output has not taken the bytes
+// within kOutputGraceNanoseconds of it.
+bool waitForOutput(int fd);
 
 }  // namespace recfile::detail

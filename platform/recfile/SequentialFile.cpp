@@ -1,13 +1,13 @@
 #include "recfile/SequentialFile.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -15,6 +15,7 @@
 
 #include "FileName.h"
 #include "ProcessEnd.h"
+#include "recfile/Modules.h"
 
 namespace recfile {
 namespace {
@@ -62,7 +63,7 @@ FileStatus writeErrorStatus(int error) {
 // records behind the caller.
 class SequentialFile::Worker {
  public:
-  Worker() : thread_([this] { loop(); }) {}
+  Worker() : thread_(startHelperThread([this] { loop(); })) {}
   ~Worker() {
     {
       std::lock_guard lock(mutex_);
@@ -87,13 +88,6 @@ class SequentialFile::Worker {
 
  private:
   void loop() {
-    // Signals are caught and acted on in the program's own thread, so that a read there
-    // that waits for input is the one they cut short.
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
-    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    detail::noSignalActionsHere();
     std::unique_lock lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return busy_ || stop_; });
@@ -154,6 +148,16 @@ FileStatus SequentialFile::openOutput(std::string_view name) {
   if (FileStatus st = detail::linuxPath(name, path_); !st.successful()) return st;
   fd_ = openRetrying(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) return detail::createErrorStatus(errno);
+  // A pipe or FIFO (or another device) may block: it is written without blocking and
+  // waited for, so that a signal that ends the program also ends the wait. A pipe takes
+  // writes of up to PIPE_BUF bytes whole or not at all: written in pieces of whole records
+  // that fit in PIPE_BUF, it only ever holds whole records, whenever the writing stops.
+  struct stat st {};
+  writePiece_ = SIZE_MAX;
+  if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    writePiece_ = std::max<std::size_t>(PIPE_BUF / recordLength_, 1) * recordLength_;
+  }
   if (!buffer_) buffer_ = std::make_unique<char[]>(capacity_);
   next_ = end_ = nullptr;
   pending_ = 0;
@@ -276,9 +280,10 @@ FileStatus SequentialFile::waitForWrite() {
 FileStatus SequentialFile::writeOut(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t put = ::write(fd_, data + done, size - done);
+    const ssize_t put = ::write(fd_, data + done, std::min(size - done, writePiece_));
     if (put < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN && detail::waitForOutput(fd_)) continue;
       const FileStatus st = writeErrorStatus(errno);
       cutToWholeRecords(written_ + done);
       return st;
@@ -301,7 +306,10 @@ void SequentialFile::cutToWholeRecords(std::uint64_t stored) {
 FileStatus SequentialFile::write(const char* record) {
   if (mode_ != Mode::Output) return status::WriteNotAllowed;
   if (pending_ + recordLength_ > capacity_) {
-    if (FileStatus st = flush(); !st.successful()) return st;
+    if (FileStatus st = flush(); !st.successful()) {
+      detail::actOnPendingSignal();   // a write that a signal ended is no failure to report
+      return st;
+    }
   }
   std::memcpy(buffer_.get() + pending_, record, recordLength_);
   pending_ += recordLength_;
@@ -323,6 +331,7 @@ FileStatus SequentialFile::close() {
   fd_ = -1;
   mode_ = Mode::Closed;
   next_ = end_ = nullptr;
+  if (!st.successful()) detail::actOnPendingSignal();
   return st;
 }
 

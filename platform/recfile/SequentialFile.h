@@ -28,7 +28,9 @@ class SequentialFile {
 
   // Reading starts at the first record. "35" when the file does not exist.
   FileStatus openInput(std::string_view name);
-  // Creates the file empty (replacing an existing one).
+  // Creates the file empty (replacing an existing one). A pipe or FIFO is written in pieces
+  // of whole records (within PIPE_BUF), so it only ever receives whole records; a write that
+  // waits for it gives way to a signal that ends the program (endOnSignals).
   FileStatus openOutput(std::string_view name);
 
   // Copies the next record into `record` (recordLength() bytes).
@@ -97,6 +99,7 @@ class SequentialFile {
   char* end_ = nullptr;       // input: end of the bytes read
   std::size_t pending_ = 0;   // output: bytes buffered, not yet written
   std::uint64_t written_ = 0; // output: bytes in the file
+  std::size_t writePiece_ = SIZE_MAX;   // output: most bytes per write() (pipes: whole records)
   bool writeBehind_ = false;
   std::unique_ptr<char[]> spare_;            // write-behind: the buffer being written
   FileStatus writeStatus_;                   // write-behind: of the block written last

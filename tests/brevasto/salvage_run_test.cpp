@@ -6,6 +6,8 @@
 // each, whole, in stream order.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -118,8 +121,8 @@ class SalvageRunTest : public ::testing::Test {
     writeFiles(stream, lengths);
   }
 
-  int run() {
-    auto salvage = std::make_unique<SalvageRun>();
+  int run(std::size_t scanPartBytes = kScanPartBytes) {
+    auto salvage = std::make_unique<SalvageRun>(scanPartBytes);
     return salvage->RunSalvage();
   }
 
@@ -264,6 +267,60 @@ TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
   EXPECT_EQ(outputRecords(), expected);
   EXPECT_EQ(shown("0701").size(), 7u);
 }
+
+// The window is searched in parts at once (record starts [0, P), [P, 2P) ...): every record
+// is still written once, whole, in stream order, wherever the parts' edges fall: records
+// across one edge and across several, starting on an edge or just before it, runs of
+// digits whose overlapping candidates straddle an edge, parts of a single start, and edges
+// that fall among file ends and carry-overs.
+struct EdgeCase {
+  const char* name;
+  std::size_t partBytes;
+  std::size_t streamBytes;
+  std::vector<std::size_t> plants;   // record starts
+  bool digitsBefore;                 // the 5 bytes before each record are digits
+  std::size_t firstFile;             // bytes of file 1; the rest in file 2 (0: one file)
+};
+
+class RecordsAtPartEdges : public SalvageRunTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string edgeName(const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; }
+
+TEST_P(RecordsAtPartEdges, AreWrittenOnceWhole) {
+  const EdgeCase c = GetParam();
+  Bytes stream = noise(c.streamBytes, 19);
+  std::uint64_t seed = 1900;
+  for (std::size_t at : c.plants) {
+    plant(stream, at, seed++);
+    if (c.digitsBefore) std::memcpy(stream.data() + at - 5, "91234", 5);
+  }
+  if (c.firstFile == 0) {
+    writeOneFile(stream);
+  } else {
+    std::vector<std::size_t> lengths(10, kMissing);
+    lengths[0] = c.firstFile;
+    lengths[1] = stream.size() - c.firstFile;
+    writeFiles(stream, lengths);
+  }
+  EXPECT_EQ(run(c.partBytes), 0);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), c.plants.size());
+  EXPECT_EQ(outputRecords(), expected);
+  EXPECT_EQ(shown("0701").size(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsAtPartEdges,
+    ::testing::Values(EdgeCase{"AcrossOneEdge", 1000, 6000, {400, 1999, 3000, 3900}, false, 0},
+                      EdgeCase{"AcrossTwoEdges", 300, 4000, {250, 1200, 2099}, false, 0},
+                      EdgeCase{"OverlappingCandidatesAtAnEdge", 1000, 6000, {1000, 2999, 4001}, true, 0},
+                      EdgeCase{"PartsOfOneStart", 1, 3000, {5, 1000}, true, 0},
+                      EdgeCase{"EdgesAmongFileEndsAndCarryOvers", 333333, kWindow + 60000,
+                               {333333 - 400, kWindow - 2900, kWindow - 905, kWindow - 50, kWindow + 1500},
+                               false, kWindow + 500}),
+    edgeName);
 
 // A stream whose 5,000,000th byte is the last byte of a file: the carry-over happens on
 // that byte, and a record crossing into the next file is still written once.
@@ -500,9 +557,11 @@ TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
 INSTANTIATE_TEST_SUITE_P(Links, OutputAsAnInput, ::testing::Values(OwnOutput::SymbolicLink, OwnOutput::HardLink));
 
 // The program itself, started as a process with its standard output on a pipe.
+// `inChild` runs in the new process before the program starts (a resource limit, say).
 class BrevastoProcess {
  public:
-  explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {},
+                           const std::function<void()>& inChild = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
@@ -511,6 +570,7 @@ class BrevastoProcess {
       ::close(out[0]);
       ::close(out[1]);
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+      if (inChild) inChild();
       ::execl(BREVASTO_PROGRAM, BREVASTO_PROGRAM, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -522,7 +582,7 @@ class BrevastoProcess {
       ::kill(pid_, SIGKILL);
       wait();
     }
-    if (output_ != nullptr) std::fclose(output_);
+    closeScreen();
   }
   // Lines of its output up to and including the first that begins with `prefix`
   // (all of them when none does).
@@ -535,6 +595,11 @@ class BrevastoProcess {
     }
     return text;
   }
+  // The reader of its screen goes away.
+  void closeScreen() {
+    if (output_ != nullptr) std::fclose(output_);
+    output_ = nullptr;
+  }
   // Its wait status, once it has ended.
   int wait() {
     int status = -1;
@@ -542,12 +607,31 @@ class BrevastoProcess {
     pid_ = -1;
     return status;
   }
+  // Its wait status when it ends within `seconds`; else it is killed and -1 is returned.
+  int waitAtMost(int seconds) {
+    for (int tenths = 0; pid_ > 0; ++tenths) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      if (tenths >= seconds * 10) break;
+      ::usleep(100 * 1000);
+    }
+    return -1;
+  }
   pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
   std::FILE* output_ = nullptr;
 };
+
+std::string describe(int status) {
+  if (status == -1) return "still running";
+  if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status));
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
 
 // vardelum written in COBOL that sets its return code and ends the run with STOP RUN,
 // called on an output that cannot be opened: the program ends with that return code,
@@ -602,6 +686,127 @@ TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
   }
   EXPECT_GE(shownRecords, 1u);
 }
+
+// `brevasto | head -3`: the reader of its screen goes away while records wait in the output's
+// buffer. The run ends as on SIGTERM: the exit routine closes the files, so the output holds
+// the records found, whole, and the program ends with SIGPIPE's own status.
+TEST_F(SalvageRunTest, ScreenReaderGoneEndsLikeASignal) {
+  Bytes stream = noise(9000, 16);
+  for (std::size_t at : {100u, 2000u, 5000u}) plant(stream, at, 1600 + at);
+  writeOneFile(stream);
+  ASSERT_EQ(::mkfifo(input(2).c_str(), 0600), 0);
+  BrevastoProcess program;
+  program.readUntil("0101: O:\\TREMALK4\\dorn02.BIN");
+  program.closeScreen();
+  // Once the run has file 2 open, that file ends; the next display finds no reader.
+  int fifo = -1;
+  for (int tries = 0; tries < 200 && fifo < 0; ++tries) {
+    fifo = ::open(input(2).c_str(), O_WRONLY | O_NONBLOCK);
+    if (fifo < 0) ::usleep(50 * 1000);
+  }
+  ASSERT_GE(fifo, 0);
+  ::close(fifo);
+  const int status = program.waitAtMost(20);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << describe(status);
+  EXPECT_EQ(outputRecords(), expectedRecords(stream));
+}
+
+// Under a file-size limit (a quota, a container's limit) the output fills up like a full
+// disk: it keeps its whole records, the failure is reported once through vardelum, and the
+// program ends with vardelum's result.
+TEST_F(SalvageRunTest, FileSizeLimitIsLikeAFullDisk) {
+  constexpr std::size_t kFit = 10;
+  Bytes stream = noise(30 * 900, 17);
+  for (std::size_t i = 0; i < 30; ++i) plant(stream, i * 900, 1700 + i);
+  writeOneFile(stream);
+  BrevastoProcess program({}, [] {
+    const rlimit limit{kFit * kRecordLength + 100, kFit * kRecordLength + 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 37) << describe(status);
+  const auto expected = expectedRecords(stream);
+  EXPECT_EQ(outputRecords(), std::vector<std::string>(expected.begin(), expected.begin() + kFit));
+  const std::string log = moduleLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("StatusOperation(2)=[WR]"), std::string::npos) << log;
+}
+
+// ARGTELEN.SEQ is a FIFO and its reader stops reading, so the output blocks; then SIGTERM.
+// The blocked write gives way and the run ends with SIGTERM's status, also when the signal
+// comes during the last block's write at the final close; a reader that reads on after the
+// signal gets every record. What reaches the FIFO is whole records, in order; no failure is
+// reported for writes that a signal ends.
+struct BlockedCase {
+  const char* name;
+  std::size_t records;   // 200: the records fit in one block, written at the final close
+  bool readerReadsOn;
+};
+
+class SignalOnABlockedOutput : public SalvageRunTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+
+std::string blockedName(const ::testing::TestParamInfo<BlockedCase>& info) { return info.param.name; }
+
+TEST_P(SignalOnABlockedOutput, EndsTheRunWithTheSignal) {
+  const BlockedCase c = GetParam();
+  Bytes stream = noise(c.records * 830 + 1000, 18);
+  for (std::size_t i = 0; i < c.records; ++i) plant(stream, i * 830, 1800 + i);
+  writeOneFile(stream);
+  const fs::path output = folder_ / "ARGTELEN.SEQ";
+  ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+  const int reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  BrevastoProcess program;
+  // The first bytes in the FIFO: the output is being written, and soon blocks.
+  int queued = 0;
+  for (int tries = 0; tries < 200 && queued == 0; ++tries) {
+    ::usleep(50 * 1000);
+    ::ioctl(reader, FIONREAD, &queued);
+  }
+  ASSERT_GT(queued, 0);
+  ::usleep(200 * 1000);
+  ::kill(program.pid(), SIGTERM);
+  std::string received;
+  const auto readAvailable = [&] {
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
+  };
+  int status = -1;
+  if (c.readerReadsOn) {
+    for (int tenths = 0; tenths < 200 && status == -1; ++tenths) {
+      readAvailable();
+      status = program.waitAtMost(0);
+      if (status == -1) ::usleep(100 * 1000);
+    }
+    if (status == -1) status = program.waitAtMost(0);
+  } else {
+    status = program.waitAtMost(20);
+  }
+  readAvailable();
+  ::close(reader);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describe(status);
+  const auto expected = expectedRecords(stream);
+  ASSERT_EQ(expected.size(), c.records);
+  ASSERT_EQ(received.size() % kRecordLength, 0u) << received.size();
+  const std::size_t whole = received.size() / kRecordLength;
+  ASSERT_LE(whole, expected.size());
+  for (std::size_t i = 0; i < whole; ++i) {
+    ASSERT_EQ(received.substr(i * kRecordLength, kRecordLength), expected[i]) << i;
+  }
+  if (c.readerReadsOn) {
+    EXPECT_EQ(whole, expected.size());
+  }
+  EXPECT_EQ(moduleLog(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignalOnABlockedOutput,
+                         ::testing::Values(BlockedCase{"ReaderStoppedAtTheFinalClose", 200, false},
+                                           BlockedCase{"ReaderReadsOnAtTheFinalClose", 200, true},
+                                           BlockedCase{"ReaderStoppedMidRun", 10200, false}),
+                         blockedName);
 
 // Off a terminal the record display at "0701" is shown like progress: a dump full of
 // records gives a handful of lines, not one per record, and the last record shown is the
