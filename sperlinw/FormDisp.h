@@ -27,7 +27,7 @@ namespace sperlinw {
 
 class Program;
 
-class FormDisp : public forms::Window, public engine::PreviewWindow {
+class FormDisp final : public forms::Window, public engine::PreviewWindow {
  public:
   FormDisp(Program& program, const PreviewDesign& design);
   ~FormDisp() override;

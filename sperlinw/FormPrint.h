@@ -25,7 +25,7 @@ namespace sperlinw {
 
 class Program;
 
-class FormPrint : public forms::Window {
+class FormPrint final : public forms::Window {
  public:
   static constexpr int kRows = 9;
   FormPrint(Program& program, const PrintDesign& design);
