@@ -33,16 +33,6 @@ void FixedHooks::backToDialog() {
   dialog.SetFocus();
 }
 
-void FixedHooks::PageBoxKeyPress(sperlinw::FormDisp& preview, int& KeyAscii) {
-  (void)preview;
-  (void)KeyAscii;
-}
-
-void FixedHooks::PageMouseDown(sperlinw::FormDisp& preview, int Button) {
-  (void)preview;
-  (void)Button;
-}
-
 bool FixedHooks::SwitchGrid(sperlinw::FormDisp& preview) {
   const bool on = preview.BUTTGRIG.caption() == kGrid;
   preview.BUTTGRIG.setCaption(on ? kNoGrid : kGrid);

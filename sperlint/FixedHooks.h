@@ -25,8 +25,8 @@ class FixedHooks : public sperlinw::PreviewHooks {
   // The row unit of a window W twips wide: (W - 125) / 7, single precision.
   static float RowUnit(double W);
 
-  void PageBoxKeyPress(sperlinw::FormDisp& preview, int& KeyAscii) override;
-  void PageMouseDown(sperlinw::FormDisp& preview, int Button) override;
+  void PageBoxKeyPress(sperlinw::FormDisp&, int&) override {}  // the box only shows the page
+  void PageMouseDown(sperlinw::FormDisp&, int) override {}      // no click zoom
   bool SwitchGrid(sperlinw::FormDisp& preview) override;
   void DisponiRiga(sperlinw::FormDisp& preview) override;
   void ShowMessage(sperlinw::FormPrint& dialog, sperlinw::DialogMessage message, const std::string& text) override;
