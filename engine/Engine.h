@@ -149,8 +149,9 @@ class Engine {
   // variant: the style setters also set bold, italic or underline on Label1.
   virtual bool StyleOnLabel1() const { return true; }
   // variant: paints the picture of a PICTURE record on the target. x1, y1, x2, y2 are the
-  // record's values, already scaled by ObjScalaStampa on the printer. Here the whole
-  // picture is stretched into the box from (x1, y1) to (x2, y2).
+  // record's values, already scaled by ObjScalaStampa on the printer; the picture carries
+  // its own size in twips (widthTwips, heightTwips), as Picture2 sized to it measures it.
+  // Here the whole picture is stretched into the box from (x1, y1) to (x2, y2).
   virtual void PaintPictureRecord(DrawTarget& target, const Picture& picture, double x1, double y1, double x2,
                                   double y2);
   // variant: the picture file of the PICTURE record in slot i could not be loaded (path:

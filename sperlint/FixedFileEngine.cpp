@@ -23,11 +23,8 @@ std::optional<double> FixedFileEngine::FitRatio(double X2, double Y2, double w, 
 
 void FixedFileEngine::PaintPictureRecord(engine::DrawTarget& target, const engine::Picture& picture, double x1,
                                          double y1, double x2, double y2) {
-  // The picture's own size in twips, as Picture2 sized to it measures it.
-  engine::PictureBox& box = window().Picture2();
-  box.SetAutoSize(true);
-  const double w = box.WidthTwips();
-  const double h = box.HeightTwips();
+  const double w = picture.widthTwips;
+  const double h = picture.heightTwips;
   const std::optional<double> R = FitRatio(x2, y2, w, h);
   if (!R) return;  // no ratio: the record is skipped
   target.PaintPicture(picture, x1, y1, *R * w, *R * h);

@@ -46,7 +46,7 @@ class MessageWindow : public forms::Window {
  protected:
   void designValues() override;
   void Form_QueryUnload(bool& cancel) override;
-  virtual void Command1_Click();
+  void Command1_Click();
 
  private:
   const Design& design_;

@@ -1,8 +1,6 @@
 // sperlint: print preview of the fixed print-command file "c:\temp\SPERLINT.TXT" written
 // by Quintrel (drive C: is the folder named by QUINTREL_DRIVE_C). Arguments are ignored.
-#include "FixedProgram.h"
+#include "Design.h"
 #include "Startup.h"
 
-int main(int argc, char** argv) {
-  return sperlinw::RunProgram(argc, argv, [](const std::string&) { return std::make_unique<sperlint::Program>(); });
-}
+int main(int argc, char** argv) { return sperlinw::RunProgram(argc, argv, sperlint::Design()); }

@@ -23,7 +23,7 @@ class FormAiuto : public forms::Window {
   void designValues() override;
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
-  virtual void cmdesci_Click() { Unload(); }
+  void cmdesci_Click() { Unload(); }
 
  private:
   Program& program_;

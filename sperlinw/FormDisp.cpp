@@ -7,7 +7,7 @@
 #include "FormAiuto.h"
 #include "FormPrint.h"
 #include "Keys.h"
-#include "Pictures.h"
+#include "PreviewHooks.h"
 #include "Program.h"
 #include "Services.h"
 #include "Twips.h"
@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kDesignCaption = "Quintrel \\\\ Anteprima di stampa";
 constexpr const char* kNamedCaption = "Quintrel \\\\ Anteprima di Stampa \\ ";
 constexpr const char* kDefaultFile = "C:\\quintrlw\\temp\\sperlinw.tqw";
-constexpr const char* kZoomItems[] = {"30", "50", "55", "60", "65", "70", "75", "80", "85",
-                                      "90", "95", "100", "110", "120", "130", "140", "150"};
-constexpr const char* kScaleItems[] = {"100", "98", "95", "90", "85", "80", "50"};
-constexpr int kRowWidth = 435;
-constexpr int kRowHeight = 375;
 
 int indexOf(const forms::ComboBox& list, const std::string& item) {
   for (int i = 0; i < list.listCount(); ++i) {
@@ -34,7 +29,7 @@ int indexOf(const forms::ComboBox& list, const std::string& item) {
 
 }  // namespace
 
-FormDisp::FormDisp(Program& program)
+FormDisp::FormDisp(Program& program, const PreviewDesign& design)
     : Window("FormDisp"),
       BUTTPRNT(*this, widget(), "BUTTPRNT"),
       BUTTGRIG(*this, widget(), "BUTTGRIG"),
@@ -60,48 +55,28 @@ FormDisp::FormDisp(Program& program)
       Picture1Surface(forms::twipsPerPixelX()),
       Picture2Box(forms::twipsPerPixelX()),
       Label1Box(forms::twipsPerPixelX()),
-      program_(program) {
+      program_(program),
+      design_(design) {
   setCaption(kDesignCaption);
-  setClientSize(10635, 6795);
+  setClientSize(design.clientWidth, design.clientHeight);
 
-  // The button row, as the layout places it.
-  struct RowButton {
-    forms::CommandButton& button;
-    forms::ButtonPicture picture;
-    const char* toolTip;
-  };
-  const RowButton buttons[] = {
-      {BUTTPRNT, forms::ButtonPicture::Printer, "Stampare il documento"},
-      {BUTTGRIG, forms::ButtonPicture::Grid,
-       "Griglia per facilitare il posizionamento degli oggetti sulla pagina ON/OFF"},
-      {BUTTPRIMPAGI, forms::ButtonPicture::FirstPage, "Sposta alla prima pagina"},
-      {BUTTPAGSX, forms::ButtonPicture::PreviousPage, ""},
-      {BUTTPAGDX, forms::ButtonPicture::NextPage, ""},
-      {BUTTULTIPAGI, forms::ButtonPicture::LastPage, "Sposta all'ultima pagina"},
-      {BUTTEXIT, forms::ButtonPicture::Exit, "Uscita da Sperlinta"},
-      {BUTTHELP, forms::ButtonPicture::Help, ""},
-      {BUTTAGGI, forms::ButtonPicture::Refresh,
-       "Per aggiornare la visualizzazione con i nuovi dati creati da Quintrel"},
-  };
-  for (const RowButton& b : buttons) {
-    b.button.setPicture(forms::buttonPicture(b.picture));
-    b.button.setToolTip(b.toolTip);
-  }
-  forms::Control* row[] = {&BUTTPRNT, &BUTTGRIG, &BUTTPRIMPAGI, &BUTTPAGSX, &BOXPAGNUM, &BOXPAGMAX,
-                           &BUTTPAGDX, &BUTTULTIPAGI, &BUTTEXIT, &BUTTHELP, &BUTTAGGI};
-  for (int k = 0; k < 11; ++k) row[k]->move(kRowWidth * k, 0, kRowWidth, kRowHeight);
-
+  ApplyDesign(BUTTPRNT, design.BUTTPRNT);
+  ApplyDesign(BUTTGRIG, design.BUTTGRIG);
+  ApplyDesign(BUTTPRIMPAGI, design.BUTTPRIMPAGI);
+  ApplyDesign(BUTTPAGSX, design.BUTTPAGSX);
+  ApplyDesign(BUTTPAGDX, design.BUTTPAGDX);
+  ApplyDesign(BUTTULTIPAGI, design.BUTTULTIPAGI);
+  ApplyDesign(BUTTEXIT, design.BUTTEXIT);
+  ApplyDesign(BUTTHELP, design.BUTTHELP);
+  ApplyDesign(BUTTAGGI, design.BUTTAGGI);
   BOXPAGNUM.setAlignment(forms::TextBox::Align::Right);
-  BOXPAGNUM.setMaxLength(3);
-  BOXPAGNUM.setToolTip("Pagina attuale");
-  BOXPAGMAX.setMaxLength(3);
-  BOXPAGMAX.setMenuBackground();
-  BOXPAGMAX.setToolTip("Numero di pagine totali");
+  ApplyDesign(BOXPAGNUM, design.BOXPAGNUM);
+  ApplyDesign(BOXPAGMAX, design.BOXPAGMAX);
 
-  for (const char* item : kScaleItems) ComboZoom.addItem(item);
+  for (const char* item : design.ComboZoomItems) ComboZoom.addItem(item);
   ComboZoom.setToolTip("% di scala per la stampa");
   ComboZoom.move(4785, 0, 975, 315);
-  for (const char* item : kZoomItems) Combo1.addItem(item);
+  for (const char* item : design.Combo1Items) Combo1.addItem(item);
   Combo1.setToolTip("Percentuale di Zoom della pagina corrente a video");
   Combo1.move(5760, 0, 1095, 315);
 
@@ -126,7 +101,7 @@ FormDisp::FormDisp(Program& program)
   Text1.move(6900, 0, 700, 315);
 
   StatusBar2.setDockedBottom(true);
-  StatusBar2.move(0, 6795 - 285, 10635, 285);
+  StatusBar2.move(0, design.clientHeight - 285, design.clientWidth, 285);  // docked along the bottom
   StatusBar2.setPanelText("1234");
 
   bindHandlers();
@@ -139,20 +114,20 @@ void FormDisp::bindHandlers() {
   BUTTAGGI.onClick = [this] { BUTTAGGI_Click(); };
   BUTTPRNT.onClick = [this] { BUTTPRNT_Click(); };
   BUTTHELP.onClick = [this] { BUTTHELP_Click(); };
-  BUTTPAGSX.onClick = [this] { BUTTPAGSX_Click(); };
-  BUTTPAGDX.onClick = [this] { BUTTPAGDX_Click(); };
-  BUTTPRIMPAGI.onClick = [this] { BUTTPRIMPAGI_Click(); };
-  BUTTULTIPAGI.onClick = [this] { BUTTULTIPAGI_Click(); };
-  BUTTEXIT.onClick = [this] { BUTTEXIT_Click(); };
+  BUTTPAGSX.onClick = [this] { PagSu(); };
+  BUTTPAGDX.onClick = [this] { PagGiu(); };
+  BUTTPRIMPAGI.onClick = [this] { PagPrima(); };
+  BUTTULTIPAGI.onClick = [this] { PagUltima(); };
+  BUTTEXIT.onClick = [this] { Esci(); };
   BUTTGRIG.onClick = [this] { BUTTGRIG_Click(); };
   Picture1Box.onMouseDown = [this](int b, int s, double x, double y) { Picture1_MouseDown(b, s, x, y); };
   Combo1.onClick = [this] { Combo1_Click(); };
-  Combo1.onScroll = [this] { Combo1_Scroll(); };
+  Combo1.onScroll = [this] { Combo1_Click(); };  // Combo1_Scroll
   ComboZoom.onClick = [this] { ComboZoom_Click(); };
-  Scroll.onChange = [this] { Scroll_Change(); };
-  Scroll.onScroll = [this] { Scroll_Scroll(); };
-  Vscroll1.onChange = [this] { Vscroll1_Change(); };
-  Vscroll1.onScroll = [this] { Vscroll1_Scroll(); };
+  Scroll.onChange = [this] { SpostaOrizzontale(); };  // Scroll_Change and Scroll_Scroll
+  Scroll.onScroll = [this] { SpostaOrizzontale(); };
+  Vscroll1.onChange = [this] { SpostaVerticale(); };  // Vscroll1_Change and Vscroll1_Scroll
+  Vscroll1.onScroll = [this] { SpostaVerticale(); };
 }
 
 engine::Engine& FormDisp::E() { return program_.engine(); }
@@ -176,12 +151,13 @@ void FormDisp::designValues() {
 
 void FormDisp::Form_Load() {
   engine::Engine& e = E();
-  setKeyPreview(KeyPreviewAtStart());
+  setKeyPreview(design_.keyPreview);
   e.SetPrintScale(1);
-  ComboZoom.setListIndex(indexOf(ComboZoom, StartPrintScale()));  // its handler: ScalaStampa
-  TakeCommandLine();
+  ComboZoom.setListIndex(indexOf(ComboZoom, design_.startPrintScale));  // its handler: ScalaStampa
+  if (design_.commandLine) SetCmdfile(CommandLineFile(program_.argumentText()));
   Scroll.setVisible(true);
-  Combo1.setListIndex(indexOf(Combo1, StartZoom()));
+  const bool wide = design_.wideScreenZoom != nullptr && forms::screenWidthTwips() == 15360;
+  Combo1.setListIndex(indexOf(Combo1, wide ? design_.wideScreenZoom : design_.startZoom));
   Form_Resize();
   Picture2Box.SetAutoSize(true);
   e.GoToPage(1);
@@ -190,14 +166,8 @@ void FormDisp::Form_Load() {
   e.CalcRatio();
   StampaDoc();
   Show();
-  InstallWheelHook();
+  if (design_.wheelHook) scrollmouse::HookWheel(*this);
 }
-
-std::string FormDisp::StartZoom() const { return forms::screenWidthTwips() == 15360 ? "120" : "95"; }
-
-void FormDisp::TakeCommandLine() { SetCmdfile(CommandLineFile(program_.argumentText())); }
-
-void FormDisp::InstallWheelHook() { scrollmouse::HookWheel(*this); }
 
 void FormDisp::Form_Unload() {
   scrollmouse::UnhookWheel();
@@ -249,25 +219,7 @@ void FormDisp::PagUltima() { MostraPagina(E().NumPagine); }
 
 void FormDisp::Esci() { Unload(); }
 
-void FormDisp::BOXPAGNUM_KeyPress(int& KeyAscii) {
-  if (KeyAscii == forms::vk::Return) {
-    if (BOXPAGNUM.text().empty()) BOXPAGNUM.setText("1");
-    const std::optional<double> n = engine::ToNumber(BOXPAGNUM.text());
-    // A pasted fraction below one half would round to page 0, which no page has.
-    const int page = n ? engine::RoundHalfEven(*n) : 0;
-    if (n && *n > 0 && *n <= E().NumPagine && page >= 1) {
-      MostraPagina(static_cast<std::int16_t>(page));
-    } else {
-      forms::MsgBox("Il valore inserito è errato ");
-      BOXPAGNUM.setText("1");
-    }
-    KeyAscii = 0;
-  }
-  if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != forms::vk::Back) {
-    KeyAscii = 0;
-    forms::Beep();
-  }
-}
+void FormDisp::BOXPAGNUM_KeyPress(int& KeyAscii) { program_.hooks().PageBoxKeyPress(*this, KeyAscii); }
 
 void FormDisp::BUTTAGGI_Click() {
   E().LoadFile();
@@ -354,8 +306,7 @@ void FormDisp::Picture1_MouseDown(int Button, int Shift, double X, double Y) {
   (void)Shift;
   (void)X;
   (void)Y;
-  if (Button == 1 && Combo1.listIndex() < 16) Combo1.setListIndex(Combo1.listIndex() + 1);
-  if (Button == 2 && Combo1.listIndex() > 0) Combo1.setListIndex(Combo1.listIndex() - 1);
+  program_.hooks().PageMouseDown(*this, Button);
 }
 
 void FormDisp::ComboZoom_Click() {
@@ -364,7 +315,7 @@ void FormDisp::ComboZoom_Click() {
 }
 
 void FormDisp::BUTTGRIG_Click() {
-  SetPrintGriglia(PrintGriglia() == "S" ? "N" : "S");
+  SetPrintGriglia(program_.hooks().SwitchGrid(*this) ? "S" : "N");
   StampaDoc();
 }
 
@@ -387,23 +338,8 @@ void FormDisp::DisponiControlli() {
   Frame2.setWidth(W - Vscroll1.width() - 120);
   Frame1.setHeight(Frame2.height() - 350);
   Frame1.setWidth(Frame2.width() - 250);
-  DisponiRiga();
+  program_.hooks().DisponiRiga(*this);
   Text1.setVisible(false);
-}
-
-void FormDisp::DisponiRiga() {
-  forms::Control* row[] = {&BUTTPRNT, &BUTTGRIG, &BUTTPRIMPAGI, &BUTTPAGSX, &BOXPAGNUM, &BOXPAGMAX,
-                           &BUTTPAGDX, &BUTTULTIPAGI, &BUTTEXIT, &BUTTHELP, &BUTTAGGI};
-  for (forms::Control* c : row) {
-    c->setWidth(kRowWidth);
-    c->setHeight(kRowHeight);
-  }
-  BUTTPRNT.setLeft(0);
-  for (int k = 1; k < 11; ++k) row[k]->setLeft(row[k - 1]->left() + row[k - 1]->width());
-  BUTTAGGI.setTop(BUTTHELP.top());
-  BUTTAGGI.setHeight(BUTTHELP.height());
-  ComboZoom.setLeft(BUTTAGGI.left() + BUTTAGGI.width());
-  Combo1.setLeft(ComboZoom.left() + ComboZoom.width());
 }
 
 }  // namespace sperlinw

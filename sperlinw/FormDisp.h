@@ -5,12 +5,15 @@
 // and the help window. It lends the engine its public variables and controls
 // (engine::PreviewWindow).
 //
-// Handlers and procedures are virtual members, so that a variant of the window can put
-// its own forms in their place.
+// The window is built from a design table (PreviewDesign: captions, pictures, tooltips,
+// lists, start scale and zoom, key preview, command line, wheel hook); the program's
+// PreviewHooks decide page-box typing, clicks on the page, the grid switch and the button
+// row of the layout.
 #include <cstdint>
 #include <string>
 
 #include "Controls.h"
+#include "PreviewDesign.h"
 #include "PreviewWindow.h"
 #include "QtLabels.h"
 #include "QtPageSurface.h"
@@ -24,9 +27,9 @@ namespace sperlinw {
 
 class Program;
 
-class FormDisp : public forms::Window, public engine::PreviewWindow {
+class FormDisp final : public forms::Window, public engine::PreviewWindow {
  public:
-  explicit FormDisp(Program& program);
+  FormDisp(Program& program, const PreviewDesign& design);
   ~FormDisp() override;
 
   // The print-command file of an argument text: blanks around it removed; nothing left
@@ -42,14 +45,20 @@ class FormDisp : public forms::Window, public engine::PreviewWindow {
   void SetCmdfile(const std::string& value) { cmdfile_ = value; }
 
   // ---- Public procedures ----
-  virtual void MouseWheel(std::int32_t fwKeys, const std::string& Direzione, std::int32_t xPos, std::int32_t yPos);
-  virtual void spostaSu();
-  virtual void spostaGiu();
-  virtual void PagSu();
-  virtual void PagGiu();
-  virtual void PagPrima();
-  virtual void PagUltima();
-  virtual void Esci();
+  void MouseWheel(std::int32_t fwKeys, const std::string& Direzione, std::int32_t xPos, std::int32_t yPos);
+  void spostaSu();
+  void spostaGiu();
+  void PagSu();
+  void PagGiu();
+  void PagPrima();
+  void PagUltima();
+  void Esci();
+
+  // Every page change: the engine goes to the page, then the page boxes and the drawing.
+  void MostraPagina(std::int16_t page);
+  // StampaDoc with ModoStampa, then the page surface shown anew.
+  void StampaDoc();
+  engine::Engine& E();  // the program's engine
 
   // ---- engine::PreviewWindow ----
   engine::PageSurface& Picture1() override { return Picture1Surface; }
@@ -94,48 +103,26 @@ class FormDisp : public forms::Window, public engine::PreviewWindow {
   void Form_Resize() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
 
-  virtual void BOXPAGNUM_KeyPress(int& KeyAscii);
-  virtual void BUTTAGGI_Click();
-  virtual void BUTTPRNT_Click();
-  virtual void BUTTHELP_Click();
-  virtual void BUTTPAGSX_Click() { PagSu(); }
-  virtual void BUTTPAGDX_Click() { PagGiu(); }
-  virtual void BUTTPRIMPAGI_Click() { PagPrima(); }
-  virtual void BUTTULTIPAGI_Click() { PagUltima(); }
-  virtual void BUTTEXIT_Click() { Esci(); }
-  virtual void BUTTGRIG_Click();
-  virtual void Picture1_MouseDown(int Button, int Shift, double X, double Y);
-  virtual void Combo1_Click();
-  virtual void Combo1_Scroll() { Combo1_Click(); }
-  virtual void ComboZoom_Click();
-  virtual void Scroll_Change() { SpostaOrizzontale(); }
-  virtual void Scroll_Scroll() { SpostaOrizzontale(); }
-  virtual void Vscroll1_Change() { SpostaVerticale(); }
-  virtual void Vscroll1_Scroll() { SpostaVerticale(); }
+ private:
+  void BOXPAGNUM_KeyPress(int& KeyAscii);
+  void BUTTAGGI_Click();
+  void BUTTPRNT_Click();
+  void BUTTHELP_Click();
+  void BUTTGRIG_Click();
+  void Picture1_MouseDown(int Button, int Shift, double X, double Y);
+  void Combo1_Click();
+  void ComboZoom_Click();
 
-  virtual void AggiornaPagina();
-  // The layout: scroll bars and frames, then the button row (DisponiRiga).
+  void AggiornaPagina();
+  // The layout: scroll bars and frames, then the button row (the hooks' DisponiRiga).
   void DisponiControlli();
-  virtual void DisponiRiga();
-  virtual void NomeDocumento();
-  // Start-up steps that a variant of the window does its own way.
-  virtual bool KeyPreviewAtStart() const { return true; }
-  virtual std::string StartPrintScale() const { return "95"; }
-  virtual std::string StartZoom() const;  // "120" on a screen 15360 twips wide, else "95"
-  virtual void TakeCommandLine();         // cmdfile from the command line
-  virtual void InstallWheelHook();
+  void NomeDocumento();
   void SpostaOrizzontale();
   void SpostaVerticale();
-  // Every page change: the engine goes to the page, then the page boxes and the drawing.
-  void MostraPagina(std::int16_t page);
-  // StampaDoc with ModoStampa, then the page surface shown anew.
-  void StampaDoc();
-
-  engine::Engine& E();
-  Program& program_;
-
- private:
   void bindHandlers();
+
+  Program& program_;
+  const PreviewDesign& design_;
   std::string printGriglia_;
   std::string cmdfile_;
 };

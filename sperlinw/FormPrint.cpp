@@ -1,11 +1,12 @@
 #include "FormPrint.h"
 
+#include <QWidget>
 
+#include "Codepage.h"
 #include "Engine.h"
-#include "FormAiuto.h"
 #include "FormDisp.h"
 #include "Keys.h"
-#include "Pictures.h"
+#include "PreviewHooks.h"
 #include "Printers.h"
 #include "Program.h"
 #include "Services.h"
@@ -19,10 +20,8 @@ constexpr int kRowHeight = 375;
 
 }  // namespace
 
-FormPrint::FormPrint(Program& program) : FormPrint(program, "FormPrint") {}
-
-FormPrint::FormPrint(Program& program, const std::string& windowName)
-    : Window(windowName),
+FormPrint::FormPrint(Program& program, const PrintDesign& design)
+    : Window(design.windowName),
       BUTTPRNT(*this, widget(), "BUTTPRNT"),
       BUTAGGI(*this, widget(), "BUTAGGI"),
       BUTTRESE(*this, widget(), "BUTTRESE"),
@@ -33,38 +32,29 @@ FormPrint::FormPrint(Program& program, const std::string& windowName)
       Label1(*this, widget(), "Label1"),
       Label4(*this, widget(), "Label4"),
       Label3(*this, widget(), "Label3"),
-      program_(program) {
-  setCaption("Quintrel  \\\\ selezione stampanti");
-  setClientSize(4530, 5280);
+      Label7(*this, widget(), "Label7"),
+      LABLTIPODOCU(*this, widget(), "LABLTIPODOCU"),
+      Label8(*this, widget(), "Label8"),
+      program_(program),
+      design_(design) {
+  setCaption(design.caption);
+  setClientSize(design.clientWidth, design.clientHeight);
 
-  struct StripButton {
-    forms::CommandButton& button;
-    forms::ButtonPicture picture;
-    const char* toolTip;
-  };
-  const StripButton strip[] = {
-      {BUTTPRNT, forms::ButtonPicture::Printer, "Stampa"}, {BUTAGGI, forms::ButtonPicture::Refresh, "Aggiorna"},
-      {BUTTRESE, forms::ButtonPicture::Reset, "Reset"},    {BUTTANNU, forms::ButtonPicture::Exit, "Esci"},
-      {BUTTHELP, forms::ButtonPicture::Help, "Aiuto"},
-  };
-  for (int k = 0; k < 5; ++k) {
-    strip[k].button.move(435 * k, 0, 435, 375);
-    strip[k].button.setPicture(forms::buttonPicture(strip[k].picture));
-    strip[k].button.setToolTip(strip[k].toolTip);
-  }
-  BOXDALPAG.move(2655, 0, 400, 360);
+  ApplyDesign(BUTTPRNT, design.BUTTPRNT);
+  ApplyDesign(BUTAGGI, design.BUTAGGI);
+  ApplyDesign(BUTTRESE, design.BUTTRESE);
+  ApplyDesign(BUTTANNU, design.BUTTANNU);
+  ApplyDesign(BUTTHELP, design.BUTTHELP);
   BOXDALPAG.setAlignment(forms::TextBox::Align::Right);
-  BOXDALPAG.setToolTip("Inizio intervallo");
-  BOXALLPAG.move(3255, 0, 400, 360);
+  ApplyDesign(BOXDALPAG, design.BOXDALPAG);
   BOXALLPAG.setAlignment(forms::TextBox::Align::Right);
-  BOXALLPAG.setToolTip("Fine intervallo");
-
-  Label1.move(0, 720, 2295, 240);
-  Label1.setCaption("Stampante");
-  Label4.move(2400, 720, 975, 240);
-  Label4.setCaption("Porta");
-  Label3.move(3480, 720, 735, 240);
-  Label3.setCaption("Copie");
+  ApplyDesign(BOXALLPAG, design.BOXALLPAG);
+  ApplyDesign(Label1, design.Label1);
+  ApplyDesign(Label4, design.Label4);
+  ApplyDesign(Label3, design.Label3);
+  ApplyDesign(Label7, design.Label7);
+  ApplyDesign(LABLTIPODOCU, design.LABLTIPODOCU);
+  ApplyDesign(Label8, design.Label8);
 
   for (int r = 0; r < kRows; ++r) {
     const std::string n = "(" + std::to_string(r) + ")";
@@ -83,17 +73,19 @@ FormPrint::FormPrint(Program& program, const std::string& windowName)
     PRTUPDW[r]->setRange(0, 100);
     PRTUPDW[r]->setIncrement(1);
   }
+  QWidget::setTabOrder(PRTUPDW[kRows - 1]->widget(), LABLTIPODOCU.widget());  // the document box last
+  if (design.font != nullptr) setFont(design.font, design.fontPoints);
   bindHandlers();
 }
 
 FormPrint::~FormPrint() = default;
 
 void FormPrint::bindHandlers() {
-  BUTTPRNT.onClick = [this] { BUTTPRNT_Click(); };
+  BUTTPRNT.onClick = [this] { StampaDocumento(); };  // BUTTPRNT_Click
   BUTAGGI.onClick = [this] { BUTAGGI_Click(); };
   BUTTRESE.onClick = [this] { BUTTRESE_Click(); };
   BUTTANNU.onClick = [this] { BUTTANNU_Click(); };
-  BUTTHELP.onClick = [this] { BUTTHELP_Click(); };
+  BUTTHELP.onClick = [this] { program_.hooks().ShowMessage(*this, DialogMessage::Help, ""); };  // BUTTHELP_Click
   for (int r = 0; r < kRows; ++r) {
     PRTCOPY[r]->onKeyPress = [this, r](int& c) { PRTCOPY_KeyPress(r, c); };
     PRTUPDW[r]->onChange = [this, r] { PRTUPDW_Change(r); };
@@ -114,11 +106,12 @@ void FormPrint::designValues() {
 }
 
 void FormPrint::Form_Load() {
-  setKeyPreview(true);
+  setKeyPreview(design_.keyboard);
   if (!ElencaStampanti()) return;
   AbilitaRighe();
   BOXDALPAG.setText("1");
   BOXALLPAG.setText(std::to_string(E().NumPagine));
+  if (design_.LABLTIPODOCU.exists) LABLTIPODOCU.setText(codepage::HostToUtf8(program_.formDisp().NomeFile));
 }
 
 bool FormPrint::ElencaStampanti() {
@@ -162,6 +155,7 @@ void FormPrint::BUTAGGI_Click() {
 
 void FormPrint::PRTCOPY_KeyPress(int Index, int& KeyAscii) {
   (void)Index;
+  if (!design_.keyboard) return;  // the box takes any typing
   if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != forms::vk::Back) {
     KeyAscii = 0;
     forms::Beep();
@@ -209,12 +203,9 @@ bool FormPrint::LeggiCopie() {
 std::optional<std::int16_t> FormPrint::LeggiPagina(const forms::TextBox& box) {
   const std::string text = box.text();
   if (const std::optional<std::int16_t> page = engine::ToInt16(text)) return page;
-  Segnala(NomeCasellaPagina(box) + ": \"" + text + "\" non è un numero di pagina.");
+  const char* name = &box == &BOXDALPAG ? design_.BOXDALPAGName : design_.BOXALLPAGName;
+  Segnala(name + (": \"" + text + "\" non è un numero di pagina."));
   return std::nullopt;
-}
-
-std::string FormPrint::NomeCasellaPagina(const forms::TextBox& box) const {
-  return &box == &BOXDALPAG ? "Inizio intervallo" : "Fine intervallo";
 }
 
 void FormPrint::StampaDocumento() {
@@ -226,7 +217,8 @@ void FormPrint::StampaDocumento() {
   bool any = false;
   for (int c : copies_) any = any || c != 0;
   if (!any) {
-    NessunaCopia();
+    program_.hooks().ShowMessage(*this, DialogMessage::NoCopies,
+                                 "ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa");
     annulla();
     return;
   }
@@ -274,15 +266,11 @@ void FormPrint::StampaCopie(int copies) {
   }
 }
 
-void FormPrint::ErroreIntervallo() { forms::MsgBox("Controllare l'intervallo pagine selezionato"); }
-
-void FormPrint::NessunaCopia() {
-  setEnabled(false);
-  forms::MsgBox("ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa");
-  Show();
+void FormPrint::ErroreIntervallo() {
+  program_.hooks().ShowMessage(*this, DialogMessage::WrongRange, "Controllare l'intervallo pagine selezionato");
 }
 
-void FormPrint::Segnala(const std::string& text) { forms::MsgBox(text); }
+void FormPrint::Segnala(const std::string& text) { program_.hooks().ShowMessage(*this, DialogMessage::Problem, text); }
 
 void FormPrint::RestituisciAnteprima() {
   Hide();
@@ -296,16 +284,11 @@ void FormPrint::annulla() { RestituisciAnteprima(); }
 
 void FormPrint::Form_Unload() { RestituisciAnteprima(); }
 
-// Hidden, the preview back, unloaded: the unload hands back to the preview (Form_Unload).
-void FormPrint::BUTTANNU_Click() { Unload(); }
-
-void FormPrint::BUTTHELP_Click() {
-  if (!program_.hasFormAiuto()) return;  // a program without a help window
-  FormAiuto& help = program_.formAiuto();
-  help.Load();
-  help.setEnabled(true);
-  help.Show();
-  help.SetFocus();
+// "Esci" hides the dialog, hands back to the preview and unloads the dialog (Form_Unload);
+// "Annulla" only hides it and hands back.
+void FormPrint::BUTTANNU_Click() {
+  if (design_.exitUnloads) Unload();
+  else annulla();
 }
 
 }  // namespace sperlinw

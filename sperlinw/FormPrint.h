@@ -4,8 +4,9 @@
 // current printer and the engine prints the range once per copy, each copy its own job.
 // Every way out of the dialog hands back to the preview window.
 //
-// Handlers and procedures are virtual members, so that a variant of the dialog can put its
-// own forms in their place.
+// The dialog is built from a design table (PrintDesign: window name, captions, pictures,
+// tooltips, places, the document box, keyboard handling, what its exit button does); the
+// program's PreviewHooks show its messages and its help.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "Controls.h"
+#include "PreviewDesign.h"
 #include "Window.h"
 
 namespace engine {
@@ -23,15 +25,17 @@ namespace sperlinw {
 
 class Program;
 
-class FormPrint : public forms::Window {
+class FormPrint final : public forms::Window {
  public:
   static constexpr int kRows = 9;
-  explicit FormPrint(Program& program);
+  FormPrint(Program& program, const PrintDesign& design);
   ~FormPrint() override;
 
   // ---- Public procedures ----
-  virtual void StampaDocumento();
-  virtual void annulla();
+  void StampaDocumento();
+  void annulla();
+
+  Program& program() { return program_; }
 
   // ---- Controls ----
   forms::CommandButton BUTTPRNT;
@@ -48,54 +52,50 @@ class FormPrint : public forms::Window {
   std::array<std::unique_ptr<forms::TextBox>, kRows> PRTPORT;
   std::array<std::unique_ptr<forms::TextBox>, kRows> PRTCOPY;
   std::array<std::unique_ptr<forms::UpDown>, kRows> PRTUPDW;
+  // The document name (sperlint's dialog; hidden where the design has none).
+  forms::Label Label7;
+  forms::TextBox LABLTIPODOCU;
+  forms::Label Label8;
 
  protected:
-  // A variant of the dialog under its own window name.
-  FormPrint(Program& program, const std::string& windowName);
   void designValues() override;
   void Form_Load() override;
   void Form_Unload() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
 
-  virtual void BUTTPRNT_Click() { StampaDocumento(); }
-  virtual void BUTAGGI_Click();
-  virtual void BUTTRESE_Click();
-  virtual void BUTTANNU_Click();
-  virtual void BUTTHELP_Click();
-  virtual void PRTCOPY_KeyPress(int Index, int& KeyAscii);
-  virtual void PRTUPDW_Change(int Index);
+ private:
+  void BUTAGGI_Click();
+  void BUTTRESE_Click();
+  void BUTTANNU_Click();
+  void PRTCOPY_KeyPress(int Index, int& KeyAscii);
+  void PRTUPDW_Change(int Index);
 
   // Fills the rows from the printer collection. False when the listing ended the program
   // (a printer without a device name).
-  virtual bool ElencaStampanti();
-  virtual void AbilitaRighe();
-  virtual void StampaSuStampanti();
-  virtual void SelezionaStampante(const std::string& deviceName);
-  virtual void StampaCopie(int copies);
-  virtual void AzzeraContatori();
-  virtual void ErroreIntervallo();
-  // The report of a run without copies: here the dialog disabled, a message box, the
-  // dialog shown again.
-  virtual void NessunaCopia();
-  // A wrong value in a box or a printer failure, told to the user: here a message box.
-  virtual void Segnala(const std::string& text);
+  bool ElencaStampanti();
+  void AbilitaRighe();
+  void StampaSuStampanti();
+  void SelezionaStampante(const std::string& deviceName);
+  void StampaCopie(int copies);
+  void AzzeraContatori();
+  void ErroreIntervallo();
+  // A wrong value in a box or a printer failure, told to the user as the hooks show it.
+  void Segnala(const std::string& text);
 
   // Reads every copies box into copies_. False, after a message that names the row, when
   // a box holds no whole number from 0 to kMaxCopies.
   bool LeggiCopie();
   // A page box read as a number, brought to the nearest whole number. None, after a
-  // message that names the box, when it holds no number or one beyond 16 bits.
+  // message that names the box as the design does, when it holds no number or one beyond
+  // 16 bits.
   std::optional<std::int16_t> LeggiPagina(const forms::TextBox& box);
-  // The name of a page box in a message, as the dialog shows the box: here its tooltip.
-  virtual std::string NomeCasellaPagina(const forms::TextBox& box) const;
   // The hand-back: the dialog hidden, the preview window made visible, enabled and focused.
   void RestituisciAnteprima();
-
-  engine::Engine& E();
-  Program& program_;
-
- private:
   void bindHandlers();
+  engine::Engine& E();
+
+  Program& program_;
+  const PrintDesign& design_;
   std::array<int, kRows> copies_{};
 };
 

@@ -3,24 +3,27 @@
 #include "FormAiuto.h"
 #include "FormDisp.h"
 #include "FormPrint.h"
+#include "PreviewDesign.h"
+#include "PreviewHooks.h"
 #include "PrinterTarget.h"
 #include "Services.h"
 
 namespace sperlinw {
 
-Program::Forms Program::previewForms() {
+ProgramDesign Design() {
   return {
-      [](Program& p) { return std::make_unique<FormDisp>(p); },
-      [](FormDisp& w, engine::PrinterDevice& d) { return std::make_unique<engine::Engine>(w, d); },
-      [](Program& p) { return std::make_unique<FormPrint>(p); },
-      [](Program& p) { return std::make_unique<FormAiuto>(p); },
+      &kFormDisp,
+      &kFormPrint,
+      true,
+      [](engine::PreviewWindow& w, engine::PrinterDevice& d) { return std::make_unique<engine::Engine>(w, d); },
+      [](Program&) { return std::make_unique<PreviewHooks>(); },
   };
 }
 
 Program::Program(std::string argumentText, engine::PrinterDevice* printer)
-    : Program(std::move(argumentText), printer, previewForms()) {}
+    : Program(std::move(argumentText), Design(), printer) {}
 
-Program::Program(std::string argumentText, engine::PrinterDevice* printer, const Forms& parts)
+Program::Program(std::string argumentText, const ProgramDesign& design, engine::PrinterDevice* printer)
     : argumentText_(std::move(argumentText)) {
   if (printer == nullptr) {
     ownPrinter_ = std::make_unique<printing::PrinterTarget>();
@@ -28,14 +31,17 @@ Program::Program(std::string argumentText, engine::PrinterDevice* printer, const
   }
   printer_ = printer;
   forms::setProgramTitle(kProgramTitle);
-  formDisp_ = parts.formDisp(*this);
-  engine_ = parts.engine(*formDisp_, *printer_);
-  formPrint_ = parts.formPrint(*this);
-  if (parts.formAiuto) formAiuto_ = parts.formAiuto(*this);
+  formDisp_ = std::make_unique<FormDisp>(*this, *design.formDisp);
+  engine_ = design.engine(*formDisp_, *printer_);
+  formPrint_ = std::make_unique<FormPrint>(*this, *design.formPrint);
+  if (design.formAiuto) formAiuto_ = std::make_unique<FormAiuto>(*this);
+  hooks_ = design.hooks(*this);
 }
 
 Program::~Program() {
-  // The windows go before the engine that FormDisp lends its controls to.
+  // The hooks (and the windows they may own) first, then the windows, and the engine
+  // before FormDisp, which lends it its controls.
+  hooks_.reset();
   formAiuto_.reset();
   formPrint_.reset();
   engine_.reset();

@@ -1,9 +1,10 @@
 #pragma once
-// The sperlinw program: the engine, its printer and the three windows, made in the order
-// in which they need each other. The windows reach each other through it.
+// A print program: the engine, its printer, the windows and the hooks, made in the order in
+// which they need each other. The windows reach each other through it.
 //
-// A variant of the program (the fixed-file program) derives from it and hands its own
-// window and engine forms to the protected constructor; they are chosen once, here.
+// Both print programs are this class, each made from its ProgramDesign: the design tables
+// of its windows, whether it has the help window, its engine and its hooks. sperlinw's is
+// Design(); sperlint's is in its folder.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,22 @@ namespace sperlinw {
 class FormDisp;
 class FormPrint;
 class FormAiuto;
+class PreviewHooks;
+struct PreviewDesign;
+struct PrintDesign;
+class Program;
+
+struct ProgramDesign {
+  const PreviewDesign* formDisp;
+  const PrintDesign* formPrint;
+  bool formAiuto;  // the program has the help window
+  std::unique_ptr<engine::Engine> (*engine)(engine::PreviewWindow& window, engine::PrinterDevice& printer);
+  // The hooks, made once the windows and the engine are.
+  std::function<std::unique_ptr<PreviewHooks>(Program&)> hooks;
+};
+
+// sperlinw's: its tables, the help window, the engine as it stands and PreviewHooks' own forms.
+ProgramDesign Design();
 
 class Program {
  public:
@@ -22,7 +39,8 @@ class Program {
   // printer target the engine prints on; null means the QPrinter target on the current
   // printer.
   explicit Program(std::string argumentText, engine::PrinterDevice* printer = nullptr);
-  virtual ~Program();
+  Program(std::string argumentText, const ProgramDesign& design, engine::PrinterDevice* printer = nullptr);
+  ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -37,21 +55,9 @@ class Program {
   // The help window; only a program made with one has it: ask hasFormAiuto() first.
   FormAiuto& formAiuto() { return *formAiuto_; }
   bool hasFormAiuto() const { return formAiuto_ != nullptr; }
-
- protected:
-  // The forms of a variant. Each maker gets the program (or the preview window and the
-  // printer); formAiuto may be empty: the program then has no help window.
-  struct Forms {
-    std::function<std::unique_ptr<FormDisp>(Program&)> formDisp;
-    std::function<std::unique_ptr<engine::Engine>(FormDisp&, engine::PrinterDevice&)> engine;
-    std::function<std::unique_ptr<FormPrint>(Program&)> formPrint;
-    std::function<std::unique_ptr<FormAiuto>(Program&)> formAiuto;
-  };
-  Program(std::string argumentText, engine::PrinterDevice* printer, const Forms& parts);
+  PreviewHooks& hooks() { return *hooks_; }
 
  private:
-  static Forms previewForms();  // sperlinw's own
-
   std::string argumentText_;
   std::unique_ptr<engine::PrinterDevice> ownPrinter_;
   engine::PrinterDevice* printer_;
@@ -59,6 +65,7 @@ class Program {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<FormPrint> formPrint_;
   std::unique_ptr<FormAiuto> formAiuto_;
+  std::unique_ptr<PreviewHooks> hooks_;
 };
 
 // The program's title, which message boxes show when they name none.

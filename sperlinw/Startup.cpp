@@ -26,13 +26,13 @@ void PrepareApplication() {
   forms::loadQtItalianTranslations();
 }
 
-int RunProgram(int argc, char** argv, const MakeProgram& make) {
+int RunProgram(int argc, char** argv, const ProgramDesign& design) {
   const std::string arguments = ArgumentText(argc, argv);
   int qtArgc = 1;  // Qt gets no arguments of its own
   QApplication app(qtArgc, argv);
   PrepareApplication();
-  const std::unique_ptr<Program> program = make(arguments);
-  program->start();
+  Program program(arguments, design);
+  program.start();
   if (forms::programEnded()) return 0;
   return app.exec();
 }

@@ -8,20 +8,14 @@
 // - then the program made from the command line's text starts, and the event loop runs
 //   until it ends.
 // The host code page needs no step here: the engine reads QUINTREL_CODEPAGE at its first use.
-#include <functional>
-#include <memory>
-#include <string>
-
 namespace sperlinw {
 
-class Program;
+struct ProgramDesign;
 
 // The settings above, on the application that exists.
 void PrepareApplication();
 
-// A print program's whole run; returns its exit status. make: the program of the
-// argument text.
-using MakeProgram = std::function<std::unique_ptr<Program>(const std::string& argumentText)>;
-int RunProgram(int argc, char** argv, const MakeProgram& make);
+// A print program's whole run, the program made from its design; returns its exit status.
+int RunProgram(int argc, char** argv, const ProgramDesign& design);
 
 }  // namespace sperlinw

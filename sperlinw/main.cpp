@@ -7,8 +7,4 @@
 #include "Program.h"
 #include "Startup.h"
 
-int main(int argc, char** argv) {
-  return sperlinw::RunProgram(argc, argv, [](const std::string& argumentText) {
-    return std::make_unique<sperlinw::Program>(argumentText);
-  });
-}
+int main(int argc, char** argv) { return sperlinw::RunProgram(argc, argv, sperlinw::Design()); }

@@ -6,10 +6,9 @@
 #include <optional>
 
 #include "../sperlinw/Fixture.h"
-#include "FORMPRTR.h"
+#include "Design.h"
 #include "FixedFileEngine.h"
-#include "FixedFormDisp.h"
-#include "FixedProgram.h"
+#include "FixedHooks.h"
 #include "MessageWindows.h"
 
 namespace sperlint_test {
@@ -54,22 +53,25 @@ class SperlintTest : public sperlinw_test::SperlinwTest {
   // Starts the program on the recording printer, or on the QPrinter target of the current
   // printer (realPrinter).
   void StartProgram(bool realPrinter = false) {
-    auto p = std::make_unique<sperlint::Program>(realPrinter ? nullptr : &printer);
-    sperlint_ = p.get();
-    program = std::move(p);
+    // sperlint's design, with its hooks kept at hand for the message windows.
+    sperlinw::ProgramDesign design = sperlint::Design();
+    design.hooks = [this](sperlinw::Program& p) {
+      auto hooks = std::make_unique<sperlint::FixedHooks>(p);
+      hooks_ = hooks.get();
+      return hooks;
+    };
+    program = std::make_unique<sperlinw::Program>("", design, realPrinter ? nullptr : &printer);
     program->start();
   }
 
-  sperlint::Program& sp() { return *sperlint_; }
-  sperlint::FormDisp& disp() { return static_cast<sperlint::FormDisp&>(program->formDisp()); }
-  sperlint::FORMPRTR& dialog() { return sp().formPrtr(); }
-  sperlint::MessageWindow& help() { return sp().FORMHELP(); }
-  sperlint::MessageWindow& erro() { return sp().FORMERRO(); }
-  sperlint::MessageWindow& erroPagi() { return sp().FormErroPagi(); }
-  sperlint::MessageWindow& erroValori() { return sp().FormErroValori(); }
+  sperlint::FixedHooks& hooks() { return *hooks_; }
+  sperlint::MessageWindow& help() { return hooks().FORMHELP(); }
+  sperlint::MessageWindow& erro() { return hooks().FORMERRO(); }
+  sperlint::MessageWindow& erroPagi() { return hooks().FormErroPagi(); }
+  sperlint::MessageWindow& erroValori() { return hooks().FormErroValori(); }
 
   std::optional<ScopedEnv> driveC;
-  sperlint::Program* sperlint_ = nullptr;
+  sperlint::FixedHooks* hooks_ = nullptr;
 };
 
 }  // namespace sperlint_test

@@ -159,7 +159,7 @@ TEST_F(SperlintTest, ButtonRowIsSevenUnitsOfTheWindowWidth) {
     disp().userResize(W, 6000);
     ASSERT_EQ(disp().width(), W);
     const double U = static_cast<float>((W - 125) / 7);
-    EXPECT_NEAR(U, sperlint::FormDisp::RowUnit(W), 1e-9);
+    EXPECT_NEAR(U, sperlint::FixedHooks::RowUnit(W), 1e-9);
     for (auto* c : std::initializer_list<forms::Control*>{&disp().BUTTPRNT, &disp().BUTTGRIG, &disp().BUTTEXIT,
                                                           &disp().BUTTAGGI, &disp().ComboZoom, &disp().Combo1})
       EXPECT_NEAR(c->width(), U, 1e-3) << c->name() << " at " << W;
@@ -183,7 +183,7 @@ TEST_F(SperlintTest, ButtonRowIsSevenUnitsOfTheWindowWidth) {
     EXPECT_EQ(disp().Frame1.width(), W - 625);  // the page view as in sperlinw
   }
   disp().userResize(2600, 6000);
-  EXPECT_NEAR(sperlint::FormDisp::RowUnit(2600), 353.5714, 1e-3);
+  EXPECT_NEAR(sperlint::FixedHooks::RowUnit(2600), 353.5714, 1e-3);
   EXPECT_NEAR(disp().BUTTPAGSX.width(), 88.39, 1e-2);
   EXPECT_NEAR(disp().Combo1.left() + disp().Combo1.width(), 2475, 1e-3);
   disp().userResize(2500, 6000);  // not wider than 2500: nothing moves

@@ -117,7 +117,7 @@ TEST_F(FormPrtrTest, EveryCaptionFitsItsBoxAt96Dpi) {
   ASSERT_EQ(forms::twipsPerPixelX(), 15);
   Open(3);
   for (sperlint::MessageWindow* m : {&help(), &erro(), &erroPagi()}) m->Load();
-  sperlint::FORMPRTR& d = dialog();
+  sperlinw::FormPrint& d = dialog();
   forms::Control* captions[] = {&d.Label7,   &d.Label8,   &d.Label1,   &d.Label4,   &d.Label3,
                                 &d.BUTTPRNT, &d.BUTAGGI,  &d.BUTTRESE, &d.BUTTANNU, &d.BUTTHELP,
                                 &help().Label1,     &help().Command1,     &erro().Label1,
@@ -233,18 +233,18 @@ TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
   Open(3);
   const struct {
     const char* what;
-    std::function<void(sperlint::FORMPRTR&)> fill;
+    std::function<void(sperlinw::FormPrint&)> fill;
     std::function<sperlint::MessageWindow&()> message;
   } cases[] = {
-      {"no copies", [](sperlint::FORMPRTR&) {}, [this]() -> sperlint::MessageWindow& { return erro(); }},
+      {"no copies", [](sperlinw::FormPrint&) {}, [this]() -> sperlint::MessageWindow& { return erro(); }},
       {"wrong range",
-       [](sperlint::FORMPRTR& d) {
+       [](sperlinw::FormPrint& d) {
          d.PRTCOPY[0]->setText("1");
          d.BOXDALPAG.setText("2");
          d.BOXALLPAG.setText("1");
        },
        [this]() -> sperlint::MessageWindow& { return erroPagi(); }},
-      {"copies no number", [](sperlint::FORMPRTR& d) { d.PRTCOPY[0]->setText("x"); },
+      {"copies no number", [](sperlinw::FormPrint& d) { d.PRTCOPY[0]->setText("x"); },
        [this]() -> sperlint::MessageWindow& { return erroValori(); }},
       {"help", {}, [this]() -> sperlint::MessageWindow& { return help(); }},
   };
