@@ -5,25 +5,14 @@
 
 #include <QGuiApplication>
 
+#include "QtApp.h"
 #include "PreviewWindow.h"
 #include "QtLabels.h"
 #include "QtPageSurface.h"
 
 namespace enginetest {
 
-class QtApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "quintrel-test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QGuiApplication* app_ = nullptr;
-};
+using QtApp = quintrel_test::QtAppFirst<QGuiApplication>;
 
 class QtWindow : public engine::PreviewWindow {
  public:

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "QtApp.h"
 #include "Records.h"
 #include "objrt/GridControl.h"
 #include "objrt/HostApi.h"
@@ -30,19 +31,7 @@ using quilmod::GridCreateRecord;
 using quilmod::GridRecord;
 using quilmod::HostBlock;
 
-class QtApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "quilmera-host";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
+using QtApp = quintrel_test::QtAppFirst<QApplication>;
 
 struct Posted {
   QObject* window;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QtApp.h"
 #include "FormAiuto.h"
 #include "FormDisp.h"
 #include "FormPrint.h"
@@ -26,13 +27,7 @@
 
 namespace sperlinw_test {
 
-inline QApplication& app() {
-  static int argc = 1;
-  static char name[] = "sperlinw_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+inline QApplication& app() { return quintrel_test::qtApp<QApplication>(); }
 
 // Records every job it sends as "<current printer>:<pages>" (the page numbers of the
 // "Pagina n" texts printed); fails every job while the current printer is failingPrinter.

@@ -1,4 +1,5 @@
 // The forms run-time's event model, driven headless.
+#include "QtApp.h"
 #include "Controls.h"
 #include "Keys.h"
 #include "Services.h"
@@ -23,13 +24,7 @@
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "forms_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+QApplication& app() { return quintrel_test::qtApp<QApplication>(); }
 
 // A small window: key preview clears every key after noting it; F2 moves the focus away.
 class TestForm : public forms::Window {

@@ -14,6 +14,7 @@
 #include <climits>
 #include <functional>
 
+#include "QtApp.h"
 #include "objrt/Classes.h"
 #include "objrt/ControlState.h"
 #include "objrt/GridControl.h"
@@ -24,21 +25,7 @@ using namespace objrt;
 
 namespace {
 
-class QtApp : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "objrt-test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtApp);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new quintrel_test::QtAppFirst<QApplication>);
 
 struct Raised {
   int event;
