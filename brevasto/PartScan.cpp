@@ -4,7 +4,7 @@
 
 #include "CheckRecord.h"
 #include "RecordSearch.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace brevasto {
 

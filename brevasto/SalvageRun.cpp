@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "CheckRecord.h"
-#include "recfile/Clock.h"
-#include "recfile/TextScreen.h"
+#include "modules/Clock.h"
+#include "textscreen/TextScreen.h"
 
 namespace brevasto {
 namespace {

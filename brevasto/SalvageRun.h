@@ -15,7 +15,7 @@
 
 #include "FileStatusReport.h"
 #include "PartScan.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 #include "recfile/SequentialFile.h"
 
 namespace brevasto {

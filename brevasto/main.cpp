@@ -2,7 +2,7 @@
 // ARGTELEN.SEQ. No parameters, no input; ends with the return code of the last
 // file-status report that called vardelum (0 when none did).
 #include "SalvageRun.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 int main() {
   recfile::endOnSignals();   // SIGTERM, SIGINT, SIGHUP, SIGPIPE: the found records still reach the file

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace filestatus {
 namespace {

@@ -5,7 +5,7 @@
 #include "GridCommands.h"
 #include "Module.h"
 #include "ModuleStorage.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace quilmod {
 namespace {

@@ -15,7 +15,7 @@
 #include "ContractLoading.h"
 #include "ModuleStorage.h"
 #include "ObjectGridRows.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace quilmod {
 namespace {

@@ -31,7 +31,7 @@
 #include "objrt/GridControl.h"
 #include "objrt/Classes.h"
 #include "objrt/HostApi.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "FileName.h"
-#include "ProcessEnd.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
+#include "modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ModuleStorage.h"
 #include "StandaloneHost.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 int main(int argc, char** argv) {
   using namespace quilmod::standalone;

@@ -30,7 +30,7 @@
 #include "RecordSearch.h"
 #include "SalvageRun.h"
 #include "SampleRecords.h"
-#include "recfile/TextScreen.h"
+#include "textscreen/TextScreen.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the grid module's tests: a temporary folder, a GridRecord with its data
+// Shared by the grid module's tests: the temporary folder (TempFolder.h), a GridRecord with its data
 // folder and appliance code, contracts with chosen keys, the vardelum log.
 #include <cstdlib>
 #include <cstring>
@@ -12,26 +12,9 @@
 #include "ContractLoading.h"
 #include "ContractSamples.h"
 #include "Shell.h"
+#include "TempFolder.h"
 
 namespace quilmera_test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quilmera-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  // The folder with a trailing separator, as Quintrel's data folder ends.
-  std::string folder() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A contract with chosen prime code, appliance and "data iniz"; the rest realistic.
 inline std::string Contract(unsigned prime, const std::string& appliance, const std::string& startDate = "01012020") {

@@ -24,7 +24,7 @@
 using namespace quilmod;
 using quilmera_test::Contract;
 using quilmera_test::Prime;
-using quilmera_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

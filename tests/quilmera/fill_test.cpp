@@ -9,13 +9,13 @@
 #include "ContractLoading.h"
 #include "ContractSamples.h"
 #include "QuilmeraTestSupport.h"
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;
 using quilmera_test::GridRecordFor;
 using quilmera_test::ReadLines;
-using quilmera_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -16,7 +16,7 @@
 using namespace quilmod;
 using quilmera_test::Contract;
 using quilmera_test::ReadLines;
-using quilmera_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -19,7 +19,7 @@
 using recfile::FileStatus;
 using recfile::IndexedFile;
 using recfile::KeyDefinition;
-using recfile_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -310,7 +310,7 @@ TEST_F(CobolInterop, FileHeldOpenByACobolWriterOpensAndReadsTheLastFlushedState)
 // is not run on these files: on some of them it never ends its first read.)
 TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
   const std::string file = writtenByCobol("damaged", 3000);
-  std::string bytes = recfile_test::readAll(file);
+  std::string bytes = testsupport::readAll(file);
   const std::vector<std::size_t> leaves = pagesOfType(bytes, 5);
   ASSERT_GT(leaves.size(), 30u);
   struct Damage {
@@ -331,7 +331,7 @@ TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
     std::uint16_t firstItem = 0;
     std::memcpy(&firstItem, damaged.data() + page + 26, 2);
     damaged[page + (d.fromItem ? firstItem : 0) + d.offsetInPage] = static_cast<char>(d.value);
-    recfile_test::writeAll(file, damaged);
+    testsupport::writeAll(file, damaged);
     IndexedFile f = makeFile();
     ASSERT_EQ(f.openInput(file).text(), "00");
     std::string r(kLength, ' ');
@@ -360,7 +360,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
                         {"no next page (the chain ends early)", 0}};
   for (const int key : {0, 1}) {
     const std::string path = file + (key == 0 ? "" : ".1");
-    const std::string bytes = recfile_test::readAll(path);
+    const std::string bytes = testsupport::readAll(path);
     const std::vector<std::size_t> chain = leafChain(bytes, 5);
     ASSERT_GT(chain.size(), 6u);
     const std::uint32_t pageSize = u32At(bytes, 20);
@@ -372,7 +372,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
       std::string changed = bytes;
       const auto next = link.step == 0 ? 0u : static_cast<std::uint32_t>(chain[target] / pageSize);
       std::memcpy(changed.data() + chain[damaged] + 16, &next, 4);
-      recfile_test::writeAll(path, changed);
+      testsupport::writeAll(path, changed);
       IndexedFile f = makeFile();
       ASSERT_EQ(f.openInput(file).text(), "00");
       const auto [records, status] = readKeyOrder(f, key, 3000);
@@ -380,7 +380,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
       EXPECT_GT(records, 0);
       EXPECT_LT(records, 3000);
     }
-    recfile_test::writeAll(path, bytes);
+    testsupport::writeAll(path, bytes);
   }
 }
 
@@ -389,7 +389,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
 // never ends with "10" short of the records, and the index never reads as empty.
 TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
   const std::string file = writtenByCobol("dups", 3000);
-  const std::string good = recfile_test::readAll(file + ".2");
+  const std::string good = testsupport::readAll(file + ".2");
   const std::vector<std::size_t> leaves = leafChain(good, 6);
   ASSERT_GT(leaves.size(), 4u);
   const std::size_t leaf = leaves[leaves.size() / 2];
@@ -412,7 +412,7 @@ TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
     } else {
       bytes[d.at] = static_cast<char>(d.value);
     }
-    recfile_test::writeAll(file + ".2", bytes);
+    testsupport::writeAll(file + ".2", bytes);
     IndexedFile f = makeFile();
     const FileStatus open = f.openInput(file);
     if (!open.is("00")) {

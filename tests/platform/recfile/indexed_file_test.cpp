@@ -17,7 +17,7 @@ using recfile::FileStatus;
 using recfile::IndexedFile;
 using recfile::KeyDefinition;
 namespace status = recfile::status;
-using recfile_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -161,8 +161,8 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
   const std::vector<Case> cases = {
       {"missing file", [](const std::string& n) { for (auto s : {"", ".1", ".2"}) std::filesystem::remove(n + s); }, "35"},
       {"missing key file", [](const std::string& n) { std::filesystem::remove(n + ".2"); }, "30"},
-      {"key file of random bytes", [](const std::string& n) { recfile_test::writeAll(n + ".1", std::string(8192, 'Q')); }, "30"},
-      {"prime file of random bytes", [](const std::string& n) { recfile_test::writeAll(n, std::string(100, '\x07')); }, "30"},
+      {"key file of random bytes", [](const std::string& n) { testsupport::writeAll(n + ".1", std::string(8192, 'Q')); }, "30"},
+      {"prime file of random bytes", [](const std::string& n) { testsupport::writeAll(n, std::string(100, '\x07')); }, "30"},
       {"truncated prime file", [](const std::string& n) { std::filesystem::resize_file(n, 100); }, "30"},
       {"empty key file",
        [](const std::string& n) {
@@ -233,7 +233,7 @@ TEST(IndexedFile, OpenStatuses) {
        [](IndexedFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/ix")); }, "30"},
       {"output below a file",
        [](IndexedFile& f, const TempFolder& d) {
-         recfile_test::writeAll(d.file("plain"), "abc");
+         testsupport::writeAll(d.file("plain"), "abc");
          return f.openOutput(d.file("plain/ix"));
        },
        "30"},
@@ -303,7 +303,7 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
     many.push_back(record(prime, "AA", "CCC", i % 2 ? "D1" : "D2"));
   }
   fill(name, many);
-  const std::string good = recfile_test::readAll(name);
+  const std::string good = testsupport::readAll(name);
   std::uint32_t pageSize = 0;
   std::memcpy(&pageSize, good.data() + 20, 4);
   // The last leaf page of the prime key, and the root (page 1), which is internal here.
@@ -334,7 +334,7 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
     SCOPED_TRACE(c.what);
     std::string damaged = good;
     damaged.replace(c.at, c.bytes.size(), c.bytes);
-    recfile_test::writeAll(name, damaged);
+    testsupport::writeAll(name, damaged);
     IndexedFile f = makeFile();
     ASSERT_EQ(f.openInput(name).text(), c.open);
     if (!f.isOpen()) continue;
@@ -362,7 +362,7 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
     many.push_back(record(prime, "AA", "CCC", "D1"));   // one key value: a tree of duplicates
   }
   fill(name, many);
-  const std::string good = recfile_test::readAll(name + ".2");
+  const std::string good = testsupport::readAll(name + ".2");
   std::string bytes = good;
   std::uint32_t pageSize = 0;
   std::memcpy(&pageSize, bytes.data() + 20, 4);
@@ -380,7 +380,7 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
     SCOPED_TRACE(what);
     bytes = good;
     bytes[at] = static_cast<char>(bytes[at] + 1);
-    recfile_test::writeAll(name + ".2", bytes);
+    testsupport::writeAll(name + ".2", bytes);
     IndexedFile f = makeFile();
     ASSERT_EQ(f.openInput(name), status::Success);
     const std::string low(kLength, '\0');

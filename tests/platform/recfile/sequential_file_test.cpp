@@ -16,7 +16,7 @@
 using recfile::FileStatus;
 using recfile::SequentialFile;
 namespace status = recfile::status;
-using recfile_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 
@@ -53,7 +53,7 @@ TEST(SequentialFile, RecordsWrittenBackToBackReadBackWhole) {
     ASSERT_EQ(out.openOutput(name), status::Success);
     for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(out.write(data.data() + i * length), status::Success);
     ASSERT_EQ(out.close(), status::Success);
-    EXPECT_EQ(recfile_test::readAll(name), data);  // no separators
+    EXPECT_EQ(testsupport::readAll(name), data);  // no separators
 
     SequentialFile in(length);
     ASSERT_EQ(in.openInput(name), status::Success);
@@ -66,7 +66,7 @@ TEST(SequentialFile, RecordsWrittenBackToBackReadBackWhole) {
 
 TEST(SequentialFile, FileEndingInsideARecordGivesRuntimeCondition18) {
   TempFolder dir;
-  recfile_test::writeAll(dir.file("cut"), std::string(828 * 2 + 100, 'x'));
+  testsupport::writeAll(dir.file("cut"), std::string(828 * 2 + 100, 'x'));
   SequentialFile in(828);
   ASSERT_EQ(in.openInput(dir.file("cut")), status::Success);
   std::vector<std::string> end;
@@ -77,7 +77,7 @@ TEST(SequentialFile, FileEndingInsideARecordGivesRuntimeCondition18) {
 TEST(SequentialFile, ReadRecordsGivesTheSameBytesAsReadNext) {
   TempFolder dir;
   const std::string data = pattern(600 * 1024 + 5);  // more than the run-time's buffer
-  recfile_test::writeAll(dir.file("bytes"), data);
+  testsupport::writeAll(dir.file("bytes"), data);
   for (std::size_t chunk : {1u, 1000u, 300000u, 2000000u}) {
     SCOPED_TRACE(chunk);
     SequentialFile in(1);
@@ -98,7 +98,7 @@ TEST(SequentialFile, ReadRecordsGivesTheSameBytesAsReadNext) {
 
 TEST(SequentialFile, ReadRecordsStopsBeforeACutRecord) {
   TempFolder dir;
-  recfile_test::writeAll(dir.file("cut"), std::string(10 * 4 + 3, 'r'));
+  testsupport::writeAll(dir.file("cut"), std::string(10 * 4 + 3, 'r'));
   SequentialFile in(4);
   ASSERT_EQ(in.openInput(dir.file("cut")), status::Success);
   std::vector<char> buf(4 * 100);
@@ -111,11 +111,11 @@ TEST(SequentialFile, ReadRecordsStopsBeforeACutRecord) {
 
 TEST(SequentialFile, OutputReplacesAnExistingFile) {
   TempFolder dir;
-  recfile_test::writeAll(dir.file("old"), std::string(5000, 'o'));
+  testsupport::writeAll(dir.file("old"), std::string(5000, 'o'));
   SequentialFile out(828);
   ASSERT_EQ(out.openOutput(dir.file("old")), status::Success);
   ASSERT_EQ(out.close(), status::Success);
-  EXPECT_EQ(recfile_test::readAll(dir.file("old")), "");
+  EXPECT_EQ(testsupport::readAll(dir.file("old")), "");
 }
 
 TEST(SequentialFile, DestructorKeepsWhatWasWritten) {
@@ -125,7 +125,7 @@ TEST(SequentialFile, DestructorKeepsWhatWasWritten) {
     ASSERT_EQ(out.openOutput(dir.file("kept")), status::Success);
     ASSERT_EQ(out.write("abc"), status::Success);
   }
-  EXPECT_EQ(recfile_test::readAll(dir.file("kept")), "abc");
+  EXPECT_EQ(testsupport::readAll(dir.file("kept")), "abc");
 }
 
 struct StatusCase {
@@ -142,7 +142,7 @@ TEST(SequentialFile, StatusesOfWrongUse) {
        [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "30"},
       {"open output below a file",
        [](SequentialFile& f, const TempFolder& d) {
-         recfile_test::writeAll(d.file("plain"), "abc");
+         testsupport::writeAll(d.file("plain"), "abc");
          return f.openOutput(d.file("plain/x"));
        },
        "30"},
@@ -154,7 +154,7 @@ TEST(SequentialFile, StatusesOfWrongUse) {
       {"close when not open", [](SequentialFile& f, const TempFolder&) { return f.close(); }, "42"},
       {"write on an input file",
        [](SequentialFile& f, const TempFolder& d) {
-         recfile_test::writeAll(d.file("in"), "abc");
+         testsupport::writeAll(d.file("in"), "abc");
          f.openInput(d.file("in"));
          return f.write("x");
        },
@@ -174,7 +174,7 @@ TEST(SequentialFile, StatusesOfWrongUse) {
        "41"},
       {"read past the end of an empty file",
        [](SequentialFile& f, const TempFolder& d) {
-         recfile_test::writeAll(d.file("empty"), "");
+         testsupport::writeAll(d.file("empty"), "");
          f.openInput(d.file("empty"));
          char c;
          return f.readNext(&c);
@@ -191,7 +191,7 @@ TEST(SequentialFile, StatusesOfWrongUse) {
 TEST(SequentialFile, WindowsNamesGoThroughTheDriveMapping) {
   TempFolder dir;
   std::filesystem::create_directories(dir.path() / "TREMALK4");
-  recfile_test::writeAll(dir.file("TREMALK4/dorn01.BIN"), "xyz");
+  testsupport::writeAll(dir.file("TREMALK4/dorn01.BIN"), "xyz");
   ::setenv("QUINTREL_DRIVE_O", dir.path().c_str(), 1);
   std::string field = "O:\\tremalk4\\DORN01.bin";
   field.resize(265, ' ');
@@ -226,7 +226,7 @@ TEST(SequentialFile, WriteFailingPartWayLeavesWholeRecords) {
     int wstatus = 0;
     ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
     EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "no write gave 34";
-    const std::string written = recfile_test::readAll(name);
+    const std::string written = testsupport::readAll(name);
     const std::size_t whole = limit / kLength * kLength;
     EXPECT_EQ(written.size(), whole);
     EXPECT_TRUE(written == data.substr(0, whole));

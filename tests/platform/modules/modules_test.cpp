@@ -6,26 +6,30 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "recfile/Modules.h"
+#include "modules/Clock.h"
+#include "modules/Modules.h"
 
-using recfile_test::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
+
+// The folder of the reference modules built with the project.
+std::string moduleFolder() { return QUINTREL_MODULE_DIR; }
 
 class ModuleCall : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("QUINTREL_MODULE_LOG", dir.file("modules.log").c_str(), 1);
     ::setenv("EXITMOD_LOG", dir.file("exitmod.log").c_str(), 1);
-    ::setenv("QUINTREL_MODULE_PATH", (std::string("/nonexistent:") + recfile_test::moduleFolder()).c_str(), 1);
+    ::setenv("QUINTREL_MODULE_PATH", (std::string("/nonexistent:") + moduleFolder()).c_str(), 1);
   }
   void TearDown() override {
     recfile::releaseModule("vardelum");
     recfile::releaseModule("exitmod");
     ::unsetenv("QUINTREL_MODULE_PATH");
   }
-  std::string log() const { return recfile_test::readAll(dir.file("modules.log")); }
-  std::string exitLog() const { return recfile_test::readAll(dir.file("exitmod.log")); }
+  std::string log() const { return testsupport::readAll(dir.file("modules.log")); }
+  std::string exitLog() const { return testsupport::readAll(dir.file("exitmod.log")); }
   TempFolder dir;
 };
 
@@ -131,7 +135,7 @@ TEST(ExitRoutines, RunOnceLastRegisteredFirstAtProgramEnd) {
         recfile::endProgram(7);
       },
       testing::ExitedWithCode(7), "");
-  EXPECT_EQ(recfile_test::readAll(path), "early second first ");
+  EXPECT_EQ(testsupport::readAll(path), "early second first ");
 }
 
 TEST(ExitRoutines, RunWhenTheirOwnerGoesAway) {
@@ -146,8 +150,8 @@ class CobolModule : public ModuleCall {
  protected:
   void SetUp() override {
     ModuleCall::SetUp();
-    ::setenv("QUINTREL_MODULE_PATH", (recfile_test::moduleFolder() + "/cobol").c_str(), 1);
-    if (!std::filesystem::exists(recfile_test::moduleFolder() + "/cobol/vardelum.so"))
+    ::setenv("QUINTREL_MODULE_PATH", (moduleFolder() + "/cobol").c_str(), 1);
+    if (!std::filesystem::exists(moduleFolder() + "/cobol/vardelum.so"))
       GTEST_SKIP() << "cobc was not found when the project was built";
   }
 };
@@ -184,4 +188,15 @@ TEST(ExitStatus, ReturnCodesThatTheSystemWouldCutToZeroGive255) {
                                        {257, 1},   {512, 255}, {-1, 255},  {-256, 255}, {65536, 255}};
   for (const auto& [returnCode, status] : cases) EXPECT_EQ(recfile::exitStatus(returnCode), status) << returnCode;
   EXPECT_EXIT(recfile::endProgram(256), testing::ExitedWithCode(255), "");
+}
+
+TEST(TimeOfDay, TimeOfDayIsEightDigitsHHMMSShh) {
+  const auto t = recfile::timeOfDay();
+  for (char c : t) ASSERT_TRUE(c >= '0' && c <= '9') << std::string(t.data(), 8);
+  const int hh = (t[0] - '0') * 10 + (t[1] - '0');
+  const int mm = (t[2] - '0') * 10 + (t[3] - '0');
+  const int ss = (t[4] - '0') * 10 + (t[5] - '0');
+  EXPECT_LT(hh, 24);
+  EXPECT_LT(mm, 60);
+  EXPECT_LT(ss, 61);
 }

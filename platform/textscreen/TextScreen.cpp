@@ -1,4 +1,4 @@
-#include "recfile/TextScreen.h"
+#include "textscreen/TextScreen.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "CursesScreen.h"
-#include "ProcessEnd.h"
 #include "Showable.h"
+#include "modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {
@@ -114,10 +114,34 @@ std::unique_ptr<TextScreen> makePlainScreen(std::FILE* out, ScreenClock now) {
   return std::make_unique<PlainScreen>(out, std::move(now));
 }
 
-TextScreen& screen() {
-  auto& s = detail::screenHolder();
-  if (!s) {
+namespace {
+
+// The process's screen, held by the process end's last step, which finishes it.
+class FinishScreen : public detail::LastStep {
+ public:
+  void run() override {
+    if (screen) screen->finish();
+  }
+  std::unique_ptr<TextScreen> screen;
+};
+
+// Registers the process end and sets its last step, once.
+std::unique_ptr<TextScreen>& screenHolder() {
+  static FinishScreen* const step = [] {
     detail::registerProcessEnd();
+    auto owned = std::make_unique<FinishScreen>();
+    FinishScreen* const raw = owned.get();
+    detail::lastStep() = std::move(owned);
+    return raw;
+  }();
+  return step->screen;
+}
+
+}  // namespace
+
+TextScreen& screen() {
+  auto& s = screenHolder();
+  if (!s) {
     if (::isatty(STDOUT_FILENO)) s = detail::makeCursesScreen();
     if (!s) s = makePlainScreen(stdout);
   }
@@ -125,24 +149,12 @@ TextScreen& screen() {
 }
 
 void setScreen(std::unique_ptr<TextScreen> screen) {
-  detail::registerProcessEnd();
-  detail::screenHolder() = std::move(screen);
+  screenHolder() = std::move(screen);
 }
 
 void display(std::string_view position, std::string_view field, DisplayKind kind) {
   screen().display(position, field, kind);
 }
-
-namespace detail {
-std::unique_ptr<TextScreen>& screenHolder() {
-  static std::unique_ptr<TextScreen> s;
-  return s;
-}
-
-void finishScreen() {
-  if (auto& s = screenHolder()) s->finish();
-}
-}  // namespace detail
 
 MemoryScreen::MemoryScreen(int lines, int width)
     : width_(width), lines_(static_cast<std::size_t>(std::max(lines, 1)), std::string(static_cast<std::size_t>(width), ' ')) {}

@@ -1,25 +1,31 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder under /tmp for one test, removed with everything in it afterwards, and
+// whole-file reads and writes for the files a test makes there.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-namespace recfile_test {
+namespace testsupport {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "recfile-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quintrel-test-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
   }
   ~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   const std::filesystem::path& path() const { return path_; }
+  // The folder with a trailing separator, as Quintrel's data folder ends.
+  std::string folder() const { return path_.string() + "/"; }
 
  private:
   std::filesystem::path path_;
@@ -34,7 +40,4 @@ inline void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The folder of the reference modules built with the project.
-inline std::string moduleFolder() { return QUINTREL_MODULE_DIR; }
-
-}  // namespace recfile_test
+}  // namespace testsupport

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 namespace {
 

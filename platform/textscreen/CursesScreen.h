@@ -2,7 +2,7 @@
 // Internal: the text screen on a terminal.
 #include <memory>
 
-#include "recfile/TextScreen.h"
+#include "textscreen/TextScreen.h"
 
 namespace recfile::detail {
 

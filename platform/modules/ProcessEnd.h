@@ -1,22 +1,28 @@
 #pragma once
-// Internal: the work done once when the process ends (endProgram or a normal exit).
+// The run-time's own: the work done once when the process ends (endProgram or a normal
+// exit), and the signal state that the file and screen layers act on at their safe points.
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-#include "recfile/TextScreen.h"
 
 namespace recfile::detail {
 
 // Registers runProcessEnd with atexit, once.
 void registerProcessEnd();
 // Runs the exit routines not run yet, releases every module, closes the COBOL
-// run-time and finishes the text screen. Safe to run more than once.
+// run-time and runs the last step (finishes the text screen). Safe to run more than once.
 void runProcessEnd();
-// Finishes the process's text screen if one was made.
-void finishScreen();
-// The holder of the process's text screen (empty until first use).
-std::unique_ptr<TextScreen>& screenHolder();
+
+// The last step of the process end, after the exit routines and the modules: the text
+// screen sets it to finish the process's screen. It owns what it finishes.
+class LastStep {
+ public:
+  virtual ~LastStep() = default;
+  virtual void run() = 0;
+};
+// The holder of the last step (empty until set). Made before the atexit handler is
+// registered, so that the step and what it owns outlive the handler.
+std::unique_ptr<LastStep>& lastStep();
 
 // The signal caught by endOnSignals() and not acted on yet (0: none), and when it came
 // (CLOCK_MONOTONIC, nanoseconds).

@@ -1,4 +1,4 @@
-#include "recfile/Clock.h"
+#include "modules/Clock.h"
 
 #include <ctime>
 

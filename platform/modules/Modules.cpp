@@ -1,4 +1,4 @@
-#include "recfile/Modules.h"
+#include "modules/Modules.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,8 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessEnd.h"
-#include "recfile/TextScreen.h"
+#include "modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {
@@ -253,7 +252,7 @@ void runProcessEnd() {
   }
   if (r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
   r.cobol.started = false;
-  finishScreen();
+  if (auto& step = lastStep()) step->run();
 }
 
 }  // namespace detail
@@ -404,10 +403,15 @@ void endProgram(int returnCode) {
 
 namespace recfile::detail {
 
+std::unique_ptr<LastStep>& lastStep() {
+  static std::unique_ptr<LastStep> step;
+  return step;
+}
+
 void registerProcessEnd() {
   static const bool registered = [] {
     registry();
-    screenHolder();
+    lastStep();
     std::atexit([] { runProcessEnd(); });
     return true;
   }();

@@ -9,9 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "recfile/Clock.h"
-#include "recfile/Modules.h"
-#include "recfile/TextScreen.h"
+#include "modules/Modules.h"
+#include "textscreen/TextScreen.h"
 
 using recfile::DisplayKind;
 using recfile::MemoryScreen;
@@ -105,17 +104,6 @@ TEST(TextScreen, PlainProgressAtMostOnceASecondAndAtTheEnd) {
   c.screen->display("0701", "found");  // within the second: progress stays pending
   c.screen->finish();                   // the last progress is always shown
   EXPECT_EQ(c.text(), "0201: 1\n0261: 1\n0201: 4\n0261: 4\n0701: found\n0201: 5\n0261: 5\n");
-}
-
-TEST(TimeOfDay, TimeOfDayIsEightDigitsHHMMSShh) {
-  const auto t = recfile::timeOfDay();
-  for (char c : t) ASSERT_TRUE(c >= '0' && c <= '9') << std::string(t.data(), 8);
-  const int hh = (t[0] - '0') * 10 + (t[1] - '0');
-  const int mm = (t[2] - '0') * 10 + (t[3] - '0');
-  const int ss = (t[4] - '0') * 10 + (t[5] - '0');
-  EXPECT_LT(hh, 24);
-  EXPECT_LT(mm, 60);
-  EXPECT_LT(ss, 61);
 }
 
 namespace {
