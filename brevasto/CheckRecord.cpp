@@ -1,4 +1,4 @@
-#include "CheckRecord.h"
+#include "brevasto/CheckRecord.h"
 
 #include <cstring>
 

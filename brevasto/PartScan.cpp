@@ -1,10 +1,10 @@
-#include "PartScan.h"
+#include "brevasto/PartScan.h"
 
 #include <sched.h>
 
-#include "CheckRecord.h"
-#include "RecordSearch.h"
-#include "modules/Modules.h"
+#include "brevasto/CheckRecord.h"
+#include "brevasto/RecordSearch.h"
+#include "platform/modules/Modules.h"
 
 namespace brevasto {
 

@@ -1,6 +1,6 @@
-#include "RecordSearch.h"
+#include "brevasto/RecordSearch.h"
 
-#include "CheckRecord.h"
+#include "brevasto/CheckRecord.h"
 
 #include <immintrin.h>
 

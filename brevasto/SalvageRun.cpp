@@ -1,11 +1,11 @@
-#include "SalvageRun.h"
+#include "brevasto/SalvageRun.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "CheckRecord.h"
-#include "modules/Clock.h"
-#include "textscreen/TextScreen.h"
+#include "brevasto/CheckRecord.h"
+#include "platform/modules/Clock.h"
+#include "platform/textscreen/TextScreen.h"
 
 namespace brevasto {
 namespace {

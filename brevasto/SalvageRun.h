@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "FileStatusReport.h"
-#include "PartScan.h"
-#include "modules/Modules.h"
-#include "recfile/SequentialFile.h"
+#include "filestatus/FileStatusReport.h"
+#include "brevasto/PartScan.h"
+#include "platform/modules/Modules.h"
+#include "platform/recfile/SequentialFile.h"
 
 namespace brevasto {
 

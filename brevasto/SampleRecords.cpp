@@ -1,4 +1,4 @@
-#include "SampleRecords.h"
+#include "brevasto/SampleRecords.h"
 
 #include <cstring>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Archive records made to order, for the sample dumps, the tests, the fuzz target and
 // the benchmark: records that pass every field test, and records that fail exactly one.
 // Not part of the program itself.
-#include "CheckRecord.h"
+#include "brevasto/CheckRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "PageIndex.h"
+#include "engine/PageIndex.h"
 
 namespace engine {
 

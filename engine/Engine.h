@@ -25,10 +25,10 @@
 #include <string>
 #include <string_view>
 
-#include "Picture.h"
-#include "RecordLayout.h"
-#include "PreviewWindow.h"
-#include "Targets.h"
+#include "engine/Picture.h"
+#include "engine/RecordLayout.h"
+#include "engine/PreviewWindow.h"
+#include "engine/Targets.h"
 
 namespace engine {
 

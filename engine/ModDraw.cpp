@@ -3,10 +3,10 @@
 // style is not 0 to 6) cannot be drawn: it is skipped, and the page goes on.
 #include <string>
 
-#include "Codepage.h"
-#include "Engine.h"
-#include "RecordLayout.h"
-#include "winpath.h"
+#include "platform/codepage/Codepage.h"
+#include "engine/Engine.h"
+#include "engine/RecordLayout.h"
+#include "platform/winpath/winpath.h"
 
 namespace engine {
 namespace {

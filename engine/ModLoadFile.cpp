@@ -19,9 +19,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "Engine.h"
-#include "PageIndex.h"
-#include "winpath.h"
+#include "engine/Engine.h"
+#include "engine/PageIndex.h"
+#include "platform/winpath/winpath.h"
 
 namespace engine {
 namespace {

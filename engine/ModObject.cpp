@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace engine {
 namespace {

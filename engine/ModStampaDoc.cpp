@@ -1,6 +1,6 @@
 // Drawing a page on the preview, and printing a page range as one print job.
-#include "Engine.h"
-#include "RecordLayout.h"
+#include "engine/Engine.h"
+#include "engine/RecordLayout.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The preview's screen ratio from the zoom box.
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace engine {
 

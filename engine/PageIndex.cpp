@@ -1,4 +1,4 @@
-#include "PageIndex.h"
+#include "engine/PageIndex.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <new>
 #include <string_view>
 
-#include "Engine.h"
-#include "RecordLayout.h"
+#include "engine/Engine.h"
+#include "engine/RecordLayout.h"
 
 namespace engine {
 namespace {

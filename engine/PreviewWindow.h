@@ -6,8 +6,8 @@
 // Texts are UTF-8. cmdfile is a Windows or Linux name (winpath maps it).
 #include <string>
 
-#include "Picture.h"
-#include "Targets.h"
+#include "engine/Picture.h"
+#include "engine/Targets.h"
 
 namespace engine {
 

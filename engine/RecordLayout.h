@@ -4,7 +4,7 @@
 // tests' record builders) cuts its fields through these.
 #include <string_view>
 
-#include "Text.h"
+#include "engine/Text.h"
 
 namespace engine {
 

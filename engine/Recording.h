@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "PreviewWindow.h"
-#include "Targets.h"
+#include "engine/PreviewWindow.h"
+#include "engine/Targets.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 // position stay set between calls, as on a device context.
 #include <string>
 
-#include "Picture.h"
+#include "engine/Picture.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The print-command format's text helpers: fields by column and the numbers in them.
-#include "Text.h"
+#include "engine/Text.h"
 
 #include <charconv>
 #include <cmath>

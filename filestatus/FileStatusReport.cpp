@@ -1,9 +1,9 @@
-#include "FileStatusReport.h"
+#include "filestatus/FileStatusReport.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "modules/Modules.h"
+#include "platform/modules/Modules.h"
 
 namespace filestatus {
 namespace {

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "recfile/FileStatus.h"
+#include "platform/recfile/FileStatus.h"
 
 namespace filestatus {
 

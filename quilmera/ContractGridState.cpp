@@ -1,4 +1,4 @@
-#include "ContractGridState.h"
+#include "quilmera/ContractGridState.h"
 
 namespace quilmod {
 

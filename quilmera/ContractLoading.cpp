@@ -1,4 +1,4 @@
-#include "ContractLoading.h"
+#include "quilmera/ContractLoading.h"
 
 #include <algorithm>
 #include <cstddef>

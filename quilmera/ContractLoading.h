@@ -11,11 +11,11 @@
 #include <span>
 #include <string_view>
 
-#include "ContractRecord.h"
-#include "Records.h"
-#include "RowBuilder.h"
-#include "FileStatusReport.h"
-#include "recfile/IndexedFile.h"
+#include "quilmera/ContractRecord.h"
+#include "quilmera/Records.h"
+#include "quilmera/RowBuilder.h"
+#include "filestatus/FileStatusReport.h"
+#include "platform/recfile/IndexedFile.h"
 
 namespace quilmod {
 

@@ -1,4 +1,4 @@
-#include "ContractRecord.h"
+#include "quilmera/ContractRecord.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "recfile/IndexedFile.h"
+#include "platform/recfile/IndexedFile.h"
 
 namespace quilmod {
 

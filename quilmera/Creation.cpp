@@ -3,8 +3,8 @@
 #include <string>
 #include <tuple>
 
-#include "Module.h"
-#include "ModuleStorage.h"
+#include "quilmera/Module.h"
+#include "quilmera/ModuleStorage.h"
 
 namespace quilmod {
 namespace {

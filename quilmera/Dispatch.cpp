@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GridCommands.h"
-#include "Module.h"
-#include "ModuleStorage.h"
-#include "modules/Modules.h"
+#include "quilmera/GridCommands.h"
+#include "quilmera/Module.h"
+#include "quilmera/ModuleStorage.h"
+#include "platform/modules/Modules.h"
 
 namespace quilmod {
 namespace {

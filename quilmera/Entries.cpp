@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Module.h"
-#include "ModuleStorage.h"
-#include "quilmera.h"
+#include "quilmera/Module.h"
+#include "quilmera/ModuleStorage.h"
+#include "quilmera/quilmera.h"
 
 using namespace quilmod;
 

@@ -6,16 +6,16 @@
 //   RowCount     the grid's number of rows;
 //   CopyLastRow  the grid's last row (RowCount - 1);
 //   CellText     the 15 characters at GridRecord offsets 68-82.
-#include "GridCommands.h"
+#include "quilmera/GridCommands.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
-#include "ContractLoading.h"
-#include "ModuleStorage.h"
-#include "ObjectGridRows.h"
-#include "modules/Modules.h"
+#include "quilmera/ContractLoading.h"
+#include "quilmera/ModuleStorage.h"
+#include "quilmera/ObjectGridRows.h"
+#include "platform/modules/Modules.h"
 
 namespace quilmod {
 namespace {

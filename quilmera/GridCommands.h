@@ -1,7 +1,7 @@
 #pragma once
 // The actions of the command words, one function each, on the grid created last. The
 // command entry calls them with the host's GridRecord of that call.
-#include "Records.h"
+#include "quilmera/Records.h"
 
 namespace quilmod {
 

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
-#include "Module.h"
-#include "ModuleStorage.h"
-#include "objrt/Events.h"
+#include "quilmera/Module.h"
+#include "quilmera/ModuleStorage.h"
+#include "platform/objrt/Events.h"
 
 namespace quilmod {
 namespace {

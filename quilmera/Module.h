@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Records.h"
+#include "quilmera/Records.h"
 
 namespace quilmod {
 

@@ -1,4 +1,4 @@
-#include "ModuleStorage.h"
+#include "quilmera/ModuleStorage.h"
 
 #include <cstring>
 

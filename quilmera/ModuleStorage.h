@@ -5,9 +5,9 @@
 // command and every event ("last grid wins").
 #include <cstdint>
 
-#include "Records.h"
-#include "objrt/Classes.h"
-#include "objrt/Objects.h"
+#include "quilmera/Records.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/Objects.h"
 
 namespace quilmod {
 

@@ -1,4 +1,4 @@
-#include "ObjectGridRows.h"
+#include "quilmera/ObjectGridRows.h"
 
 namespace quilmod {
 

@@ -1,8 +1,8 @@
-#include "RowBuilder.h"
+#include "quilmera/RowBuilder.h"
 
 #include <cstdint>
 
-#include "ContractRecord.h"
+#include "quilmera/ContractRecord.h"
 
 namespace quilmod {
 namespace {

@@ -5,7 +5,7 @@
 // called since it was loaded, 0 before any.
 #include <cstdint>
 
-#include "Records.h"
+#include "quilmera/Records.h"
 
 #define QUILMERA_ENTRY extern "C" __attribute__((visibility("default")))
 

@@ -1,8 +1,8 @@
-#include "Design.h"
+#include "sperlint/Design.h"
 
-#include "FixedFileEngine.h"
-#include "FixedHooks.h"
-#include "MessageWindows.h"
+#include "sperlint/FixedFileEngine.h"
+#include "sperlint/FixedHooks.h"
+#include "sperlint/MessageWindow.h"
 
 namespace sperlint {
 

@@ -5,8 +5,8 @@
 // command line and no wheel hook; the printer dialog FORMPRTR with text-caption buttons,
 // the document name in a box of its own, no keyboard handling and "Annulla" that only
 // hides it; no help window; the engine FixedFileEngine and the hooks FixedHooks.
-#include "PreviewDesign.h"
-#include "Program.h"
+#include "sperlinw/PreviewDesign.h"
+#include "sperlinw/Program.h"
 
 namespace sperlint {
 

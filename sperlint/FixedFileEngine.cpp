@@ -1,12 +1,12 @@
-#include "FixedFileEngine.h"
+#include "sperlint/FixedFileEngine.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "Codepage.h"
-#include "Services.h"
+#include "platform/codepage/Codepage.h"
+#include "platform/forms/Services.h"
 
 namespace sperlint {
 

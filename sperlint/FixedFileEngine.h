@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace sperlint {
 

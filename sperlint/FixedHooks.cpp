@@ -1,8 +1,8 @@
-#include "FixedHooks.h"
+#include "sperlint/FixedHooks.h"
 
-#include "FormDisp.h"
-#include "FormPrint.h"
-#include "Program.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/FormPrint.h"
+#include "sperlinw/Program.h"
 
 namespace sperlint {
 namespace {

@@ -9,8 +9,8 @@
 // - The dialog's messages and help are small modeless windows, each with one "OK" that
 //   hands back to the dialog: FORMERRO (no copies), FormErroPagi (wrong page range),
 //   FormErroValori (a box that holds no valid value, a printer that failed) and FORMHELP.
-#include "MessageWindows.h"
-#include "PreviewHooks.h"
+#include "sperlint/MessageWindow.h"
+#include "sperlinw/PreviewHooks.h"
 
 namespace sperlinw {
 class Program;

@@ -1,13 +1,13 @@
-#include "FormAiuto.h"
+#include "sperlinw/FormAiuto.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QWidget>
 
-#include "Codepage.h"
-#include "FormDisp.h"
-#include "Keys.h"
-#include "Program.h"
+#include "platform/codepage/Codepage.h"
+#include "sperlinw/FormDisp.h"
+#include "platform/forms/Keys.h"
+#include "sperlinw/Program.h"
 
 namespace sperlinw {
 namespace {

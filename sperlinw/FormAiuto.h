@@ -1,8 +1,8 @@
 #pragma once
 // FormAiuto: the help window. It shows the preview's document name and the keys of the
 // preview; Esc or "&Esci" closes it. Modeless; opening it disables nothing.
-#include "Controls.h"
-#include "Window.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Window.h"
 
 namespace sperlinw {
 

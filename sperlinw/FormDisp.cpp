@@ -1,17 +1,17 @@
-#include "FormDisp.h"
+#include "sperlinw/FormDisp.h"
 
 #include <string_view>
 
-#include "Codepage.h"
-#include "Engine.h"
-#include "FormAiuto.h"
-#include "FormPrint.h"
-#include "Keys.h"
-#include "PreviewHooks.h"
-#include "Program.h"
-#include "Services.h"
-#include "Twips.h"
-#include "scrollmouse.h"
+#include "platform/codepage/Codepage.h"
+#include "engine/Engine.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormPrint.h"
+#include "platform/forms/Keys.h"
+#include "sperlinw/PreviewHooks.h"
+#include "sperlinw/Program.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
+#include "sperlinw/scrollmouse.h"
 
 namespace sperlinw {
 namespace {

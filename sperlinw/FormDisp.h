@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Controls.h"
-#include "PreviewDesign.h"
-#include "PreviewWindow.h"
-#include "QtLabels.h"
-#include "QtPageSurface.h"
-#include "Window.h"
+#include "platform/forms/Controls.h"
+#include "sperlinw/PreviewDesign.h"
+#include "engine/PreviewWindow.h"
+#include "platform/forms/surface/QtLabels.h"
+#include "platform/forms/surface/QtPageSurface.h"
+#include "platform/forms/Window.h"
 
 namespace engine {
 class Engine;

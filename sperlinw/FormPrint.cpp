@@ -1,15 +1,15 @@
-#include "FormPrint.h"
+#include "sperlinw/FormPrint.h"
 
 #include <QWidget>
 
-#include "Codepage.h"
-#include "Engine.h"
-#include "FormDisp.h"
-#include "Keys.h"
-#include "PreviewHooks.h"
-#include "Printers.h"
-#include "Program.h"
-#include "Services.h"
+#include "platform/codepage/Codepage.h"
+#include "engine/Engine.h"
+#include "sperlinw/FormDisp.h"
+#include "platform/forms/Keys.h"
+#include "sperlinw/PreviewHooks.h"
+#include "platform/printing/Printers.h"
+#include "sperlinw/Program.h"
+#include "platform/forms/Services.h"
 
 namespace sperlinw {
 namespace {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "Controls.h"
-#include "PreviewDesign.h"
-#include "Window.h"
+#include "platform/forms/Controls.h"
+#include "sperlinw/PreviewDesign.h"
+#include "platform/forms/Window.h"
 
 namespace engine {
 class Engine;

@@ -1,4 +1,4 @@
-#include "PreviewDesign.h"
+#include "sperlinw/PreviewDesign.h"
 
 namespace sperlinw {
 

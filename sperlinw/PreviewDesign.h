@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "Controls.h"
-#include "Pictures.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Pictures.h"
 
 namespace sperlinw {
 

@@ -1,12 +1,12 @@
-#include "PreviewHooks.h"
+#include "sperlinw/PreviewHooks.h"
 
-#include "Engine.h"
-#include "FormAiuto.h"
-#include "FormDisp.h"
-#include "FormPrint.h"
-#include "Keys.h"
-#include "Program.h"
-#include "Services.h"
+#include "engine/Engine.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/FormPrint.h"
+#include "platform/forms/Keys.h"
+#include "sperlinw/Program.h"
+#include "platform/forms/Services.h"
 
 namespace sperlinw {
 

@@ -1,12 +1,12 @@
-#include "Program.h"
+#include "sperlinw/Program.h"
 
-#include "FormAiuto.h"
-#include "FormDisp.h"
-#include "FormPrint.h"
-#include "PreviewDesign.h"
-#include "PreviewHooks.h"
-#include "PrinterTarget.h"
-#include "Services.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/FormPrint.h"
+#include "sperlinw/PreviewDesign.h"
+#include "sperlinw/PreviewHooks.h"
+#include "platform/printing/PrinterTarget.h"
+#include "platform/forms/Services.h"
 
 namespace sperlinw {
 

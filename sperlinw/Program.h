@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "Engine.h"
+#include "engine/Engine.h"
 
 namespace sperlinw {
 

@@ -1,9 +1,9 @@
-#include "Startup.h"
+#include "sperlinw/Startup.h"
 
 #include <QApplication>
 
-#include "Program.h"
-#include "Services.h"
+#include "sperlinw/Program.h"
+#include "platform/forms/Services.h"
 
 namespace sperlinw {
 namespace {

@@ -1,4 +1,4 @@
-#include "scrollmouse.h"
+#include "sperlinw/scrollmouse.h"
 
 #include <QPointer>
 #include <QWheelEvent>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "FormDisp.h"
+#include "sperlinw/FormDisp.h"
 
 namespace sperlinw::scrollmouse {
 namespace {

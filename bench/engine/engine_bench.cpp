@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "PrinterTarget.h"
-#include "QtLabels.h"
-#include "QtPageSurface.h"
-#include "Recording.h"
+#include "engine/Engine.h"
+#include "platform/printing/PrinterTarget.h"
+#include "platform/forms/surface/QtLabels.h"
+#include "platform/forms/surface/QtPageSurface.h"
+#include "engine/Recording.h"
 
 namespace {
 

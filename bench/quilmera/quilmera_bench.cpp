@@ -24,14 +24,14 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "ContractGridState.h"
-#include "ContractLoading.h"
-#include "ContractSamples.h"
-#include "Records.h"
-#include "objrt/GridControl.h"
-#include "objrt/Classes.h"
-#include "objrt/HostApi.h"
-#include "modules/Modules.h"
+#include "quilmera/ContractGridState.h"
+#include "quilmera/ContractLoading.h"
+#include "samples/contracts/ContractSamples.h"
+#include "quilmera/Records.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/modules/Modules.h"
 
 namespace {
 

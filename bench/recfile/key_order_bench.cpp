@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "recfile/IndexedFile.h"
+#include "platform/recfile/IndexedFile.h"
 
 namespace {
 

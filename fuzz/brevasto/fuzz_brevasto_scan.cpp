@@ -7,9 +7,9 @@
 //  - odd: a buffer of passing records laid at offsets taken from the input, then patched
 //    byte by byte (offset, offset, value triples), so that near-misses of every field
 //    are reached quickly.
-#include "CheckRecord.h"
-#include "RecordSearch.h"
-#include "SampleRecords.h"
+#include "brevasto/CheckRecord.h"
+#include "brevasto/RecordSearch.h"
+#include "brevasto/SampleRecords.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Engine.h"
-#include "Recording.h"
+#include "engine/Engine.h"
+#include "engine/Recording.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "recfile/IndexedFile.h"
+#include "platform/recfile/IndexedFile.h"
 
 namespace {
 

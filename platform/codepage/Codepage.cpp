@@ -1,4 +1,4 @@
-#include "Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "platform/forms/Controls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Keys.h"
-#include "Services.h"
-#include "Twips.h"
-#include "Window.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/Window.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "Keys.h"
+#include "platform/forms/Keys.h"
 
 namespace forms {
 namespace {

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "platform/forms/Pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "Services.h"
+#include "platform/forms/Services.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "platform/forms/Twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "platform/forms/Window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Controls.h"
-#include "Keys.h"
-#include "Services.h"
-#include "Twips.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
 
 namespace forms {
 

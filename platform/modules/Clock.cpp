@@ -1,4 +1,4 @@
-#include "modules/Clock.h"
+#include "platform/modules/Clock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "modules/Modules.h"
+#include "platform/modules/Modules.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/ProcessEnd.h"
+#include "platform/modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {

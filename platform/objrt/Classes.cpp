@@ -1,4 +1,4 @@
-#include "objrt/Classes.h"
+#include "platform/objrt/Classes.h"
 
 #include <QApplication>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "objrt/ControlState.h"
-#include "objrt/HostApi.h"
+#include "platform/objrt/ControlState.h"
+#include "platform/objrt/HostApi.h"
 
 namespace objrt {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "objrt/Objects.h"
+#include "platform/objrt/Objects.h"
 
 namespace objrt {
 

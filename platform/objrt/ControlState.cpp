@@ -1,4 +1,4 @@
-#include "objrt/ControlState.h"
+#include "platform/objrt/ControlState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <map>
 
-#include "Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace objrt {
 namespace {

@@ -1,4 +1,4 @@
-#include "objrt/Events.h"
+#include "platform/objrt/Events.h"
 
 #include <dlfcn.h>
 
@@ -11,10 +11,10 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "objrt/Classes.h"
-#include "objrt/Handles.h"
-#include "objrt/HostApi.h"
-#include "objrt/Objects.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/Handles.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/objrt/Objects.h"
 
 namespace objrt {
 namespace {

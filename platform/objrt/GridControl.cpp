@@ -1,4 +1,4 @@
-#include "objrt/GridControl.h"
+#include "platform/objrt/GridControl.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "Keys.h"
+#include "platform/forms/Keys.h"
 
 namespace objrt {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "objrt/ControlState.h"
-#include "objrt/Events.h"
-#include "objrt/GridModel.h"
+#include "platform/objrt/ControlState.h"
+#include "platform/objrt/Events.h"
+#include "platform/objrt/GridModel.h"
 
 namespace objrt {
 

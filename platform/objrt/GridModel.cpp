@@ -1,4 +1,4 @@
-#include "objrt/GridModel.h"
+#include "platform/objrt/GridModel.h"
 
 namespace objrt {
 

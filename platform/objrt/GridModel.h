@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objrt/ControlState.h"
+#include "platform/objrt/ControlState.h"
 
 namespace objrt {
 

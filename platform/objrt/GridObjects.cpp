@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "objrt/Classes.h"
-#include "objrt/ControlState.h"
-#include "objrt/GridControl.h"
-#include "objrt/Objects.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/ControlState.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/Objects.h"
 
 namespace objrt {
 namespace {

@@ -1,4 +1,4 @@
-#include "objrt/Handles.h"
+#include "platform/objrt/Handles.h"
 
 #include <QWidget>
 

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "objrt/GridControl.h"
-#include "objrt/Handles.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/Handles.h"
 
 class QFrame;
 class QRect;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "objrt/Classes.h"
-#include "objrt/Objects.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/Objects.h"
 
 namespace objrt {
 

@@ -9,9 +9,9 @@
 
 #include <cstdio>
 
-#include "objrt/Classes.h"
-#include "objrt/GridControl.h"
-#include "objrt/Objects.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/Objects.h"
 
 namespace objrt {
 namespace {

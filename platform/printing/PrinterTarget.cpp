@@ -1,7 +1,7 @@
 // The printer target: each job is drawn by QPrinter into a PDF file, in twips, and sent
 // to the current printer through CUPS when the job ends. Sending it ourselves (rather
 // than through Qt's CUPS back-end) tells us whether the printer took the job.
-#include "PrinterTarget.h"
+#include "platform/printing/PrinterTarget.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -14,8 +14,8 @@
 
 #include <atomic>
 
-#include "Printers.h"
-#include "QtText.h"
+#include "platform/printing/Printers.h"
+#include "platform/forms/surface/QtText.h"
 
 namespace printing {
 namespace {

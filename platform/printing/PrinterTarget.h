@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "QtTargetState.h"
-#include "Targets.h"
+#include "platform/forms/surface/QtTargetState.h"
+#include "engine/Targets.h"
 
 class QPrinter;
 class QTemporaryFile;

@@ -1,4 +1,4 @@
-#include "Printers.h"
+#include "platform/printing/Printers.h"
 
 #include <cups/cups.h>
 

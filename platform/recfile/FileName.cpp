@@ -1,8 +1,8 @@
-#include "FileName.h"
+#include "platform/recfile/FileName.h"
 
 #include <cerrno>
 
-#include "winpath.h"
+#include "platform/winpath/winpath.h"
 
 namespace recfile::detail {
 

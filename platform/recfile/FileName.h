@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "recfile/FileStatus.h"
+#include "platform/recfile/FileStatus.h"
 
 namespace recfile::detail {
 

@@ -1,4 +1,4 @@
-#include "recfile/FileStatus.h"
+#include "platform/recfile/FileStatus.h"
 
 #include <cstdio>
 

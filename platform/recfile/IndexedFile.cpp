@@ -1,4 +1,4 @@
-#include "recfile/IndexedFile.h"
+#include "platform/recfile/IndexedFile.h"
 
 #include <db.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "FileName.h"
-#include "PageCheck.h"
+#include "platform/recfile/FileName.h"
+#include "platform/recfile/PageCheck.h"
 
 namespace recfile {
 namespace {

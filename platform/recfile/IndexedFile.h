@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recfile/FileStatus.h"
+#include "platform/recfile/FileStatus.h"
 
 namespace recfile {
 

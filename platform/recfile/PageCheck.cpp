@@ -1,4 +1,4 @@
-#include "PageCheck.h"
+#include "platform/recfile/PageCheck.h"
 
 #include <db.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "recfile/SequentialFile.h"
+#include "platform/recfile/SequentialFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "FileName.h"
-#include "modules/Modules.h"
-#include "modules/ProcessEnd.h"
+#include "platform/recfile/FileName.h"
+#include "platform/modules/Modules.h"
+#include "platform/modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {

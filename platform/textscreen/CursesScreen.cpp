@@ -1,4 +1,4 @@
-#include "CursesScreen.h"
+#include "platform/textscreen/CursesScreen.h"
 
 #include <ncursesw/curses.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Showable.h"
+#include "platform/textscreen/Showable.h"
 
 namespace recfile::detail {
 namespace {

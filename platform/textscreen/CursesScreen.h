@@ -2,7 +2,7 @@
 // Internal: the text screen on a terminal.
 #include <memory>
 
-#include "textscreen/TextScreen.h"
+#include "platform/textscreen/TextScreen.h"
 
 namespace recfile::detail {
 

@@ -1,8 +1,8 @@
-#include "Showable.h"
+#include "platform/textscreen/Showable.h"
 
 #include <array>
 
-#include "Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace recfile::detail {
 namespace {

@@ -1,4 +1,4 @@
-#include "textscreen/TextScreen.h"
+#include "platform/textscreen/TextScreen.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "CursesScreen.h"
-#include "Showable.h"
-#include "modules/ProcessEnd.h"
+#include "platform/textscreen/CursesScreen.h"
+#include "platform/textscreen/Showable.h"
+#include "platform/modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {

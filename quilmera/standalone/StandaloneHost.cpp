@@ -1,16 +1,16 @@
-#include "StandaloneHost.h"
+#include "quilmera/standalone/StandaloneHost.h"
 
 #include <QResizeEvent>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "ContractGridState.h"
-#include "objrt/ControlState.h"
-#include "objrt/GridControl.h"
-#include "objrt/HostApi.h"
-#include "objrt/Objects.h"
-#include "quilmera.h"
+#include "quilmera/ContractGridState.h"
+#include "platform/objrt/ControlState.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/objrt/Objects.h"
+#include "quilmera/quilmera.h"
 
 namespace quilmod::standalone {
 namespace {

@@ -17,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-#include "Records.h"
+#include "quilmera/Records.h"
 
 namespace objrt {
 class GridControl;

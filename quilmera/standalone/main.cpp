@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "ModuleStorage.h"
-#include "StandaloneHost.h"
-#include "modules/Modules.h"
+#include "quilmera/ModuleStorage.h"
+#include "quilmera/standalone/StandaloneHost.h"
+#include "platform/modules/Modules.h"
 
 int main(int argc, char** argv) {
   using namespace quilmod::standalone;

@@ -1,10 +1,10 @@
-#include "ContractSamples.h"
+#include "samples/contracts/ContractSamples.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-#include "ContractRecord.h"
+#include "quilmera/ContractRecord.h"
 
 namespace contract_samples {
 namespace {

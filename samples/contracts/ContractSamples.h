@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recfile/FileStatus.h"
+#include "platform/recfile/FileStatus.h"
 
 namespace contract_samples {
 

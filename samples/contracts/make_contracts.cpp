@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ContractSamples.h"
+#include "samples/contracts/ContractSamples.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 // Prints what it planted: "bytes B passing P near-misses M keys-only K".
 // The sample files in TREMALK4/ beside this source were made with
 //   make_dumps samples/dumps/TREMALK4
-#include "CheckRecord.h"
-#include "SampleRecords.h"
+#include "brevasto/CheckRecord.h"
+#include "brevasto/SampleRecords.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 /* Reference module for a grid command word that is not known: logs the common area,
  * the message record and its trailer; returns QUINTREL_MODULE_RESULT_TESSEVAN
  * (default 1). */
-#include "modlog.h"
+#include "samples/modules/modlog.h"
 
 static int calls;
 

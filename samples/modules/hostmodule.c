@@ -1,7 +1,7 @@
 /* Reference host module called when the grid module runs as a main program: logs
  * the host block and the grid record; returns QUINTREL_MODULE_RESULT_<name>
  * (default 0). Built twice, as rimboque and rimbolit (MODULE_NAME). */
-#include "modlog.h"
+#include "samples/modules/modlog.h"
 
 #define TEXT2(x) #x
 #define TEXT(x) TEXT2(x)

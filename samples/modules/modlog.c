@@ -1,4 +1,4 @@
-#include "modlog.h"
+#include "samples/modules/modlog.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -3,7 +3,7 @@
  * when the caller's program tag is "BREVASTO", 444 otherwise. */
 #include <string.h>
 
-#include "modlog.h"
+#include "samples/modules/modlog.h"
 
 static int calls; /* starts at 0 again after each release */
 

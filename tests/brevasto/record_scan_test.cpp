@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CheckRecord.h"
-#include "RecordSearch.h"
-#include "SampleRecords.h"
+#include "brevasto/CheckRecord.h"
+#include "brevasto/RecordSearch.h"
+#include "brevasto/SampleRecords.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "CheckRecord.h"
-#include "RecordSearch.h"
-#include "SalvageRun.h"
-#include "SampleRecords.h"
-#include "textscreen/TextScreen.h"
+#include "brevasto/CheckRecord.h"
+#include "brevasto/RecordSearch.h"
+#include "brevasto/SalvageRun.h"
+#include "brevasto/SampleRecords.h"
+#include "platform/textscreen/TextScreen.h"
 
 namespace {
 

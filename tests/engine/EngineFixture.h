@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine.h"
-#include "Recording.h"
+#include "engine/Engine.h"
+#include "engine/Recording.h"
 
 namespace enginetest {
 

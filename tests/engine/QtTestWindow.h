@@ -5,10 +5,10 @@
 
 #include <QGuiApplication>
 
-#include "QtApp.h"
-#include "PreviewWindow.h"
-#include "QtLabels.h"
-#include "QtPageSurface.h"
+#include "tests/support/QtApp.h"
+#include "engine/PreviewWindow.h"
+#include "platform/forms/surface/QtLabels.h"
+#include "platform/forms/surface/QtPageSurface.h"
 
 namespace enginetest {
 

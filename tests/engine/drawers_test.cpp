@@ -1,6 +1,6 @@
 // The record drawers: fields by column, trimming, alignment, scale on printer and
 // preview, pictures, records that cannot be drawn, Windows-1252 texts.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace enginetest {
 namespace {

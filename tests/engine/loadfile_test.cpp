@@ -14,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "EngineFixture.h"
-#include "PageIndex.h"
+#include "tests/engine/EngineFixture.h"
+#include "engine/PageIndex.h"
 
 namespace enginetest {
 namespace {

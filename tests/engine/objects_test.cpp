@@ -1,6 +1,6 @@
 // The drawing target layer: printer scale and its limits, pens on both targets,
 // circles unscaled, box edges in order, style carried over on the preview.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace enginetest {
 namespace {

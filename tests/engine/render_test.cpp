@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Engine.h"
-#include "QtTestWindow.h"
-#include "Recording.h"
+#include "engine/Engine.h"
+#include "tests/engine/QtTestWindow.h"
+#include "engine/Recording.h"
 
 namespace {
 

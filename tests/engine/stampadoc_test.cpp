@@ -1,6 +1,6 @@
 // Page rendering and print runs: the grid, the preview pass, page ranges as one job,
 // printer failures, the screen ratio.
-#include "EngineFixture.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace enginetest {
 namespace {

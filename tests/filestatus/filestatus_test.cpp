@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FileStatusReport.h"
+#include "filestatus/FileStatusReport.h"
 
 using filestatus::FileStatusFields;
 using recfile::FileStatus;

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "QtApp.h"
-#include "Records.h"
-#include "objrt/GridControl.h"
-#include "objrt/HostApi.h"
-#include "objrt/Objects.h"
+#include "tests/support/QtApp.h"
+#include "quilmera/Records.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/objrt/Objects.h"
 
 namespace quilmeratest {
 

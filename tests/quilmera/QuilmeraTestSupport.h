@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ContractLoading.h"
-#include "ContractSamples.h"
-#include "Shell.h"
-#include "TempFolder.h"
+#include "quilmera/ContractLoading.h"
+#include "samples/contracts/ContractSamples.h"
+#include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace quilmera_test {
 

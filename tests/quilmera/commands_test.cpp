@@ -14,12 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "ContractGridState.h"
-#include "QuilmeraTestSupport.h"
-#include "Records.h"
-#include "objrt/GridControl.h"
-#include "objrt/HostApi.h"
-#include "objrt/Objects.h"
+#include "quilmera/ContractGridState.h"
+#include "tests/quilmera/QuilmeraTestSupport.h"
+#include "quilmera/Records.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/objrt/Objects.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "ContractLoading.h"
-#include "ContractSamples.h"
-#include "QuilmeraTestSupport.h"
-#include "modules/Modules.h"
+#include "quilmera/ContractLoading.h"
+#include "samples/contracts/ContractSamples.h"
+#include "tests/quilmera/QuilmeraTestSupport.h"
+#include "platform/modules/Modules.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "QuilmeraHost.h"
+#include "tests/quilmera/QuilmeraHost.h"
 
 using namespace quilmeratest;
 

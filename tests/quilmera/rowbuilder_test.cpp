@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "ContractRecord.h"
-#include "RowBuilder.h"
+#include "quilmera/ContractRecord.h"
+#include "quilmera/RowBuilder.h"
 
 using namespace quilmod;
 

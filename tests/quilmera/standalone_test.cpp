@@ -8,10 +8,10 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "ModuleStorage.h"
-#include "QuilmeraTestSupport.h"
-#include "StandaloneHost.h"
-#include "objrt/GridControl.h"
+#include "quilmera/ModuleStorage.h"
+#include "tests/quilmera/QuilmeraTestSupport.h"
+#include "quilmera/standalone/StandaloneHost.h"
+#include "platform/objrt/GridControl.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;

@@ -12,8 +12,8 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "Records.h"
-#include "Shell.h"
+#include "quilmera/Records.h"
+#include "tests/support/Shell.h"
 
 using quilmod::GridRecord;
 using quilmod::HostBlock;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "../sperlinw/Fixture.h"
-#include "Design.h"
-#include "FixedFileEngine.h"
-#include "FixedHooks.h"
-#include "MessageWindows.h"
+#include "tests/sperlinw/Fixture.h"
+#include "sperlint/Design.h"
+#include "sperlint/FixedFileEngine.h"
+#include "sperlint/FixedHooks.h"
+#include "sperlint/MessageWindow.h"
 
 namespace sperlint_test {
 

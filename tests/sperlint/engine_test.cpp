@@ -2,8 +2,8 @@
 // texts measured in the plain style, the picture fit and the missing-picture message.
 #include <sys/stat.h>
 
-#include "../engine/EngineFixture.h"
-#include "Fixture.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/sperlint/Fixture.h"
 
 namespace sperlint_test {
 namespace {

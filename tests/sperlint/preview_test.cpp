@@ -1,8 +1,8 @@
 // sperlint's preview window: start-up on the fixed file, captions, grid caption cycle,
 // button row layout, zoom table, and what it leaves out (keys, wheel, page entry, click
 // zoom, first/last/help buttons).
-#include "Fixture.h"
-#include "Keys.h"
+#include "tests/sperlint/Fixture.h"
+#include "platform/forms/Keys.h"
 
 namespace sperlint_test {
 namespace {

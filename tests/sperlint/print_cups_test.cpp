@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Fixture.h"
-#include "PdfReadback.h"
+#include "tests/sperlint/Fixture.h"
+#include "tests/support/PdfReadback.h"
 
 namespace sperlint_test {
 namespace {

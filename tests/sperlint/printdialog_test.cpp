@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "Fixture.h"
-#include "Keys.h"
+#include "tests/sperlint/Fixture.h"
+#include "platform/forms/Keys.h"
 
 #if QUINTREL_TEST_XCB
 #include <xcb/xcb.h>

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "QtApp.h"
-#include "FormAiuto.h"
-#include "FormDisp.h"
-#include "FormPrint.h"
-#include "Printers.h"
-#include "Program.h"
-#include "Recording.h"
-#include "Services.h"
-#include "Twips.h"
-#include "scrollmouse.h"
+#include "tests/support/QtApp.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/FormPrint.h"
+#include "platform/printing/Printers.h"
+#include "sperlinw/Program.h"
+#include "engine/Recording.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
+#include "sperlinw/scrollmouse.h"
 
 namespace sperlinw_test {
 

@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "Fixture.h"
-#include "Keys.h"
+#include "tests/sperlinw/Fixture.h"
+#include "platform/forms/Keys.h"
 
 namespace sperlinw_test {
 namespace {

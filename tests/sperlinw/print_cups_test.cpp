@@ -13,9 +13,9 @@
 #include <string>
 #include <thread>
 
-#include "Fixture.h"
-#include "Keys.h"
-#include "PdfReadback.h"
+#include "tests/sperlinw/Fixture.h"
+#include "platform/forms/Keys.h"
+#include "tests/support/PdfReadback.h"
 
 namespace sperlinw_test {
 namespace {

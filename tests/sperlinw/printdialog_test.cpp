@@ -1,7 +1,7 @@
 // The printer dialog: listing, copies, range checks and the print run, on a recording
 // printer and a printer list given by the test.
-#include "Fixture.h"
-#include "Keys.h"
+#include "tests/sperlinw/Fixture.h"
+#include "platform/forms/Keys.h"
 
 namespace sperlinw_test {
 namespace {

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "Shell.h"
+#include "tests/support/Shell.h"
 
 namespace pdfreadback {
 

@@ -1,4 +1,4 @@
-#include "QtLabels.h"
+#include "platform/forms/surface/QtLabels.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "QtText.h"
+#include "platform/forms/surface/QtText.h"
 
 namespace forms {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QString>
 
-#include "PreviewWindow.h"
+#include "engine/PreviewWindow.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "QtPageSurface.h"
+#include "platform/forms/surface/QtPageSurface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "QtText.h"
+#include "platform/forms/surface/QtText.h"
 
 namespace forms {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "QtTargetState.h"
-#include "Targets.h"
+#include "platform/forms/surface/QtTargetState.h"
+#include "engine/Targets.h"
 
 namespace forms {
 

@@ -4,8 +4,8 @@
 #include <QFont>
 #include <string>
 
-#include "QtText.h"
-#include "Targets.h"
+#include "platform/forms/surface/QtText.h"
+#include "engine/Targets.h"
 
 namespace forms {
 

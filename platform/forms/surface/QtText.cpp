@@ -1,4 +1,4 @@
-#include "QtText.h"
+#include "platform/forms/surface/QtText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Picture.h"
+#include "engine/Picture.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace {
 

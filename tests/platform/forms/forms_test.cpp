@@ -1,10 +1,10 @@
 // The forms run-time's event model, driven headless.
-#include "QtApp.h"
-#include "Controls.h"
-#include "Keys.h"
-#include "Services.h"
-#include "Twips.h"
-#include "Window.h"
+#include "tests/support/QtApp.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/Window.h"
 
 #include <QApplication>
 #include <QClipboard>

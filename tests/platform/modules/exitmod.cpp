@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "modules/Modules.h"
+#include "platform/modules/Modules.h"
 
 namespace {
 

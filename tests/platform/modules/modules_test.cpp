@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
-#include "modules/Clock.h"
-#include "modules/Modules.h"
+#include "tests/support/TempFolder.h"
+#include "platform/modules/Clock.h"
+#include "platform/modules/Modules.h"
 
 using testsupport::TempFolder;
 

@@ -14,12 +14,12 @@
 #include <climits>
 #include <functional>
 
-#include "QtApp.h"
-#include "objrt/Classes.h"
-#include "objrt/ControlState.h"
-#include "objrt/GridControl.h"
-#include "objrt/HostApi.h"
-#include "objrt/Objects.h"
+#include "tests/support/QtApp.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/ControlState.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/HostApi.h"
+#include "platform/objrt/Objects.h"
 
 using namespace objrt;
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <thread>
 
-#include "Engine.h"
-#include "PdfReadback.h"
-#include "PrinterTarget.h"
-#include "Printers.h"
-#include "QtTestWindow.h"
+#include "engine/Engine.h"
+#include "tests/support/PdfReadback.h"
+#include "platform/printing/PrinterTarget.h"
+#include "platform/printing/Printers.h"
+#include "tests/engine/QtTestWindow.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Shell.h"
-#include "TempFolder.h"
-#include "recfile/IndexedFile.h"
+#include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
+#include "platform/recfile/IndexedFile.h"
 
 using recfile::FileStatus;
 using recfile::IndexedFile;

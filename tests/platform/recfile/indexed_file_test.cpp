@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "recfile/IndexedFile.h"
+#include "tests/support/TempFolder.h"
+#include "platform/recfile/IndexedFile.h"
 
 using recfile::FileStatus;
 using recfile::IndexedFile;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "recfile/SequentialFile.h"
+#include "tests/support/TempFolder.h"
+#include "platform/recfile/SequentialFile.h"
 
 using recfile::FileStatus;
 using recfile::SequentialFile;

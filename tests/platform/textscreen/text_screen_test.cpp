@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "modules/Modules.h"
-#include "textscreen/TextScreen.h"
+#include "platform/modules/Modules.h"
+#include "platform/textscreen/TextScreen.h"
 
 using recfile::DisplayKind;
 using recfile::MemoryScreen;

@@ -1,4 +1,4 @@
-#include "winpath.h"
+#include "platform/winpath/winpath.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "Controls.h"
-#include "Window.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Window.h"
 
 namespace sperlint {
 

@@ -1,4 +1,4 @@
-#include "MessageWindows.h"
+#include "sperlint/MessageWindow.h"
 
 namespace sperlint {
 
