@@ -6,33 +6,33 @@ namespace brevasto {
 
 // Columns 1-based in the comments; offsets 0-based.
 const FieldCheck kFieldChecks[kTestCount] = {
-    {13, 1, FieldTest::OneDigit},    //  1: col 14 a digit
-    {13, 1, FieldTest::TypeDigit},   //  2: col 14 "1", "2" or "3"
-    {14, 4, FieldTest::KindCode},    //  3: cols 15-18
-    {18, 9, FieldTest::Digits},      //  4: cols 19-27
-    {27, 1, FieldTest::OneDigit},    //  5: col 28 a digit
-    {27, 1, FieldTest::ZeroOrOne},   //  6: col 28 "0" or "1"
-    {28, 1, FieldTest::OneDigit},    //  7: col 29 a digit
-    {28, 1, FieldTest::ZeroOrOne},   //  8: col 29 "0" or "1"
-    {29, 9, FieldTest::Digits},      //  9: cols 30-38
-    {38, 9, FieldTest::Digits},      // 10: cols 39-47
-    {47, 9, FieldTest::Digits},      // 11: cols 48-56
-    {56, 1, FieldTest::OneDigit},    // 12: col 57
-    {161, 8, FieldTest::Digits},     // 13: cols 162-169
-    {169, 8, FieldTest::Digits},     // 14: cols 170-177
-    {177, 8, FieldTest::Digits},     // 15: cols 178-185
-    {185, 8, FieldTest::Digits},     // 16: cols 186-193
-    {233, 9, FieldTest::Digits},     // 17: cols 234-242
-    {549, 1, FieldTest::OneDigit},   // 18: col 550
-    {573, 8, FieldTest::Digits},     // 19: cols 574-581
-    {581, 9, FieldTest::Digits},     // 20: cols 582-590
-    {689, 1, FieldTest::OneDigit},   // 21: col 690
-    {690, 12, FieldTest::Digits},    // 22: cols 691-702
-    {702, 9, FieldTest::Digits},     // 23: cols 703-711
-    {711, 18, FieldTest::Signed},    // 24: cols 712-729
-    {525, 18, FieldTest::Signed},    // 25: cols 526-543
-    {550, 18, FieldTest::Signed},    // 26: cols 551-568
-    {600, 18, FieldTest::Signed},    // 27: cols 601-618
+    {13, 1, FieldTest::OneDigit},   //  1: col 14 a digit
+    {13, 1, FieldTest::TypeDigit},  //  2: col 14 "1", "2" or "3"
+    {14, 4, FieldTest::KindCode},   //  3: cols 15-18
+    {18, 9, FieldTest::Digits},     //  4: cols 19-27
+    {27, 1, FieldTest::OneDigit},   //  5: col 28 a digit
+    {27, 1, FieldTest::ZeroOrOne},  //  6: col 28 "0" or "1"
+    {28, 1, FieldTest::OneDigit},   //  7: col 29 a digit
+    {28, 1, FieldTest::ZeroOrOne},  //  8: col 29 "0" or "1"
+    {29, 9, FieldTest::Digits},     //  9: cols 30-38
+    {38, 9, FieldTest::Digits},     // 10: cols 39-47
+    {47, 9, FieldTest::Digits},     // 11: cols 48-56
+    {56, 1, FieldTest::OneDigit},   // 12: col 57
+    {161, 8, FieldTest::Digits},    // 13: cols 162-169
+    {169, 8, FieldTest::Digits},    // 14: cols 170-177
+    {177, 8, FieldTest::Digits},    // 15: cols 178-185
+    {185, 8, FieldTest::Digits},    // 16: cols 186-193
+    {233, 9, FieldTest::Digits},    // 17: cols 234-242
+    {549, 1, FieldTest::OneDigit},  // 18: col 550
+    {573, 8, FieldTest::Digits},    // 19: cols 574-581
+    {581, 9, FieldTest::Digits},    // 20: cols 582-590
+    {689, 1, FieldTest::OneDigit},  // 21: col 690
+    {690, 12, FieldTest::Digits},   // 22: cols 691-702
+    {702, 9, FieldTest::Digits},    // 23: cols 703-711
+    {711, 18, FieldTest::Signed},   // 24: cols 712-729
+    {525, 18, FieldTest::Signed},   // 25: cols 526-543
+    {550, 18, FieldTest::Signed},   // 26: cols 551-568
+    {600, 18, FieldTest::Signed},   // 27: cols 601-618
 };
 
 namespace {
@@ -53,12 +53,18 @@ bool kindCodeAccepted(const unsigned char* p) {
 bool passes(const FieldCheck& check, const unsigned char* record) {
   const unsigned char* p = record + check.offset;
   switch (check.test) {
-    case FieldTest::Digits: return allDigits(p, check.length);
-    case FieldTest::OneDigit: return isDigit(*p);
-    case FieldTest::TypeDigit: return *p == '1' || *p == '2' || *p == '3';
-    case FieldTest::KindCode: return kindCodeAccepted(p);
-    case FieldTest::ZeroOrOne: return *p == '0' || *p == '1';
-    case FieldTest::Signed: return allDigits(p, kSignedLength - 1) && isSignedLast(p[kSignedLength - 1]);
+    case FieldTest::Digits:
+      return allDigits(p, check.length);
+    case FieldTest::OneDigit:
+      return isDigit(*p);
+    case FieldTest::TypeDigit:
+      return *p == '1' || *p == '2' || *p == '3';
+    case FieldTest::KindCode:
+      return kindCodeAccepted(p);
+    case FieldTest::ZeroOrOne:
+      return *p == '0' || *p == '1';
+    case FieldTest::Signed:
+      return allDigits(p, kSignedLength - 1) && isSignedLast(p[kSignedLength - 1]);
   }
   return false;
 }
@@ -112,7 +118,7 @@ bool CheckRecord(const unsigned char* r) {
                             nonDigitsIn(r + 549, 18) | nonDigitsIn(r + 573, 17) | nonDigitsIn(r + 689, 39) |
                             nonDigitsIn(r + 525, 17) | nonDigitsIn(r + 600, 17);
   if (bad != 0) return false;
-  if ((r[27] | r[28] | 1) != '1') return false;   // both digits already; only '0' or '1' stay
+  if ((r[27] | r[28] | 1) != '1') return false;  // both digits already; only '0' or '1' stay
   return signedLastAccepted(r[542]) && signedLastAccepted(r[567]) && signedLastAccepted(r[617]) &&
          signedLastAccepted(r[728]);
 }

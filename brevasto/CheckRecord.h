@@ -12,7 +12,7 @@
 namespace brevasto {
 
 inline constexpr std::size_t kRecordLength = 828;
-inline constexpr std::size_t kKeyOffset = 4;   // `ArchiveRecord.ScanKey` starts at column 5
+inline constexpr std::size_t kKeyOffset = 4;  // `ArchiveRecord.ScanKey` starts at column 5
 inline constexpr std::size_t kKeyLength = 9;
 inline constexpr std::size_t kSignedLength = 18;
 inline constexpr int kTestCount = 27;
@@ -21,7 +21,7 @@ inline constexpr int kTestCount = 27;
 enum class FieldTest : std::uint8_t { Digits, OneDigit, TypeDigit, KindCode, ZeroOrOne, Signed };
 
 struct FieldCheck {
-  std::size_t offset;   // 0-based within the record
+  std::size_t offset;  // 0-based within the record
   std::size_t length;
   FieldTest test;
 };
@@ -50,7 +50,7 @@ inline bool typeAndKindPass(const unsigned char* record) {
   const unsigned type = static_cast<unsigned>(record[13] - '1') <= 2u;
   std::uint32_t kind;
   std::memcpy(&kind, record + 14, sizeof kind);
-  constexpr auto code = [](const char (&s)[5]) {
+  constexpr auto code = [](const char(&s)[5]) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16 |

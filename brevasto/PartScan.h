@@ -73,14 +73,14 @@ class PartScan {
 
   const std::size_t partBytes_;
   std::mutex mutex_;
-  std::condition_variable work_;       // a part was handed over, or the helpers stop
-  std::condition_variable finished_;   // a part was searched
-  std::vector<std::unique_ptr<Part>> parts_;   // in stream order; kept for reuse
-  std::size_t submitted_ = 0;   // parts handed over since the last collect
-  std::size_t taken_ = 0;       // parts taken by a searcher, in order
-  bool sparse_ = false;         // the part searched last was sparse
+  std::condition_variable work_;              // a part was handed over, or the helpers stop
+  std::condition_variable finished_;          // a part was searched
+  std::vector<std::unique_ptr<Part>> parts_;  // in stream order; kept for reuse
+  std::size_t submitted_ = 0;                 // parts handed over since the last collect
+  std::size_t taken_ = 0;                     // parts taken by a searcher, in order
+  bool sparse_ = false;                       // the part searched last was sparse
   bool stop_ = false;
-  std::vector<std::thread> helpers_;   // last: they use the members above
+  std::vector<std::thread> helpers_;  // last: they use the members above
 };
 
 }  // namespace brevasto

@@ -1,11 +1,11 @@
 #include "brevasto/RecordSearch.h"
 
-#include "brevasto/CheckRecord.h"
-
 #include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
+
+#include "brevasto/CheckRecord.h"
 
 namespace brevasto {
 namespace {
@@ -84,7 +84,7 @@ std::size_t skipQuietBlocksSse2(const unsigned char* data, std::size_t key, std:
 }
 
 __attribute__((target("avx2"))) std::size_t skipQuietBlocksAvx2(const unsigned char* data, std::size_t key,
-                                                                  std::size_t limit) {
+                                                                std::size_t limit) {
   for (unsigned groups = candidateGroupsAvx2(data + key); key <= limit; key += 64) {
     const unsigned after = candidateGroupsAvx2(data + key + 64);
     if ((groups | (after & 0xF)) != 0) break;
@@ -131,7 +131,7 @@ __attribute__((always_inline)) inline std::size_t search(const unsigned char* da
     if (keyAt(data + key) && CheckRecord(data + key - kKeyOffset)) return key - kKeyOffset;
   }
   if (size >= 128) {
-    const std::size_t limit = std::min(size - 128, lastKey);   // last block start whose 128 bytes fit
+    const std::size_t limit = std::min(size - 128, lastKey);  // last block start whose 128 bytes fit
     while (key <= limit) {
       key = skipQuietBlocks(data, key, limit);
       if (key > limit) break;
@@ -175,7 +175,7 @@ std::size_t nextRecordSse2(const unsigned char* data, std::size_t size, std::siz
 
 namespace {
 __attribute__((target("avx2"))) std::size_t nextRecordAvx2(const unsigned char* data, std::size_t size,
-                                                            std::size_t from) {
+                                                           std::size_t from) {
   return search<skipQuietBlocksAvx2, digitMask64Avx2>(data, size, from);
 }
 }  // namespace

@@ -109,7 +109,7 @@ void SalvageRun::ProcessInputFiles() {
 void SalvageRun::ReadInputFile() {
   recfile::display("0101", view(InputFileName));
   FileByteCount = 0;
-  input_.openInput(view(InputFileName));   // a failed open shows in the first read
+  input_.openInput(view(InputFileName));  // a failed open shows in the first read
   // An input that is the output file itself (a link to it, or the same file by another
   // name) would be read while it grows, until the disk is full: it is an unreadable input,
   // its first read fails.
@@ -195,7 +195,7 @@ void SalvageRun::CarryOverBuffer() {
 void SalvageRun::decideRecords(bool all) {
   const std::size_t stored = std::min<std::size_t>(BufferPosition, kBufferSize - 1);
   if (stored < kRecordLength) return;
-  const std::size_t end = stored - kRecordLength + 1;   // the first start whose record is not all stored
+  const std::size_t end = stored - kRecordLength + 1;  // the first start whose record is not all stored
   const std::size_t part = search_.partBytes();
   while (nextRecordStart_ < end && (all || end - nextRecordStart_ >= part)) {
     const std::size_t to = std::min(nextRecordStart_ + part, end);

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "filestatus/FileStatusReport.h"
 #include "brevasto/PartScan.h"
+#include "filestatus/FileStatusReport.h"
 #include "platform/modules/Modules.h"
 #include "platform/recfile/SequentialFile.h"
 
@@ -86,7 +86,7 @@ class SalvageRun {
 
   std::array<char, kNameLength> OutputFileName = filled<kNameLength>(' ');
   std::array<char, kNameLength> InputFileName = filled<kNameLength>(' ');
-  std::array<char, 394> CommonArea = filled<394>(' ');   // Quintrel's common area: always blank here
+  std::array<char, 394> CommonArea = filled<394>(' ');  // Quintrel's common area: always blank here
   filestatus::FileStatusFields status_;
 
   // The window. Its storage is placed so that position 1,001, where the bytes read
@@ -94,19 +94,19 @@ class SalvageRun {
   static constexpr std::size_t kLinePad = (64 - kCarryOverBytes % 64) % 64;
   alignas(64) std::array<unsigned char, kLinePad + kBufferSize> bufferStorage_;
   unsigned char* const SalvageBuffer = bufferStorage_.data() + kLinePad;
-  std::uint64_t BufferPosition = 0;   // bytes stored in SalvageBuffer
+  std::uint64_t BufferPosition = 0;  // bytes stored in SalvageBuffer
   std::uint64_t FileByteCount = 0;
   std::uint64_t TotalByteCount = 0;
-  std::size_t nextRecordStart_ = 0;   // first record start (0-based) not yet handed to the search
+  std::size_t nextRecordStart_ = 0;  // first record start (0-based) not yet handed to the search
   // The search of the window in parts; the records found wait there for the next scan
   // to be shown and written.
   PartScan search_;
-  bool writeFailureReported_ = false;   // a run reports one lost write, not one per record
+  bool writeFailureReported_ = false;  // a run reports one lost write, not one per record
   std::array<char, 8> StartTime = filled<8>('0');
 
   recfile::SequentialFile output_;
   recfile::SequentialFile input_;
-  recfile::ExitRoutine closeOpenFiles_;   // last member: runs before the files go
+  recfile::ExitRoutine closeOpenFiles_;  // last member: runs before the files go
 };
 
 }  // namespace brevasto

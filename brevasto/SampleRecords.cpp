@@ -15,9 +15,9 @@ std::uint64_t SampleRandom::next() {
 namespace {
 
 constexpr std::string_view kWords[] = {
-    "ROSSI",  "BIANCHI", "VERDI",   "MARIO",   "GIULIA", "VIA",    "ROMA",   "MILANO", "TORINO",
-    "CALDAIA", "LAVATRICE", "FRIGO", "CONTRATTO", "RATA", "TECNICO", "SPA",  "SRL",    "CORSO",
-    "PIAZZA", "GARANZIA", "ASSISTENZA", "BOLOGNA", "NAPOLI", "FIRENZE", "CLIENTE", "NOTE",
+    "ROSSI",   "BIANCHI",   "VERDI",      "MARIO",     "GIULIA", "VIA",     "ROMA",    "MILANO", "TORINO",
+    "CALDAIA", "LAVATRICE", "FRIGO",      "CONTRATTO", "RATA",   "TECNICO", "SPA",     "SRL",    "CORSO",
+    "PIAZZA",  "GARANZIA",  "ASSISTENZA", "BOLOGNA",   "NAPOLI", "FIRENZE", "CLIENTE", "NOTE",
 };
 
 constexpr const char* kKindCodes[] = {"    ", "DOCE", "RITE", "SKDE", "SKDD"};
@@ -44,10 +44,18 @@ void fillField(RecordBytes& record, const FieldCheck& check, SampleRandom& rando
   unsigned char* p = record.data() + check.offset;
   switch (check.test) {
     case FieldTest::Digits:
-    case FieldTest::OneDigit: fillDigits(p, check.length, random); break;
-    case FieldTest::TypeDigit: *p = static_cast<unsigned char>('1' + random.below(3)); break;
-    case FieldTest::KindCode: std::memcpy(p, kKindCodes[random.below(std::size(kKindCodes))], 4); break;
-    case FieldTest::ZeroOrOne: *p = static_cast<unsigned char>('0' + random.below(2)); break;
+    case FieldTest::OneDigit:
+      fillDigits(p, check.length, random);
+      break;
+    case FieldTest::TypeDigit:
+      *p = static_cast<unsigned char>('1' + random.below(3));
+      break;
+    case FieldTest::KindCode:
+      std::memcpy(p, kKindCodes[random.below(std::size(kKindCodes))], 4);
+      break;
+    case FieldTest::ZeroOrOne:
+      *p = static_cast<unsigned char>('0' + random.below(2));
+      break;
     case FieldTest::Signed:
       fillDigits(p, kSignedLength, random);
       if (random.below(3) == 0) p[kSignedLength - 1] = static_cast<unsigned char>('p' + random.below(10));
@@ -76,11 +84,21 @@ void breakFieldTest(RecordBytes& record, int test, unsigned variant) {
   const FieldCheck& check = kFieldChecks[test - 1];
   unsigned char* p = record.data() + check.offset;
   switch (check.test) {
-    case FieldTest::Digits: p[variant % check.length] = kNonDigits[variant % std::size(kNonDigits)]; break;
-    case FieldTest::OneDigit: *p = kNonDigits[variant % std::size(kNonDigits)]; break;
-    case FieldTest::TypeDigit: *p = "0456789"[variant % 7]; break;
-    case FieldTest::KindCode: p[variant % 4] = 'x'; break;
-    case FieldTest::ZeroOrOne: *p = static_cast<unsigned char>('2' + variant % 8); break;
+    case FieldTest::Digits:
+      p[variant % check.length] = kNonDigits[variant % std::size(kNonDigits)];
+      break;
+    case FieldTest::OneDigit:
+      *p = kNonDigits[variant % std::size(kNonDigits)];
+      break;
+    case FieldTest::TypeDigit:
+      *p = "0456789"[variant % 7];
+      break;
+    case FieldTest::KindCode:
+      p[variant % 4] = 'x';
+      break;
+    case FieldTest::ZeroOrOne:
+      *p = static_cast<unsigned char>('2' + variant % 8);
+      break;
     case FieldTest::Signed: {
       const std::size_t at = variant % kSignedLength;
       p[at] = at + 1 == kSignedLength ? kBadSignedLast[variant % std::size(kBadSignedLast)]

@@ -2,10 +2,10 @@
 // Archive records made to order, for the sample dumps, the tests, the fuzz target and
 // the benchmark: records that pass every field test, and records that fail exactly one.
 // Not part of the program itself.
-#include "brevasto/CheckRecord.h"
-
 #include <array>
 #include <cstdint>
+
+#include "brevasto/CheckRecord.h"
 
 namespace brevasto {
 

@@ -5,7 +5,7 @@
 #include "platform/modules/Modules.h"
 
 int main() {
-  recfile::endOnSignals();   // SIGTERM, SIGINT, SIGHUP, SIGPIPE: the found records still reach the file
+  recfile::endOnSignals();  // SIGTERM, SIGINT, SIGHUP, SIGPIPE: the found records still reach the file
   static brevasto::SalvageRun run;
   recfile::endProgram(run.RunSalvage());
 }

@@ -26,8 +26,8 @@
 #include <string_view>
 
 #include "engine/Picture.h"
-#include "engine/RecordLayout.h"
 #include "engine/PreviewWindow.h"
+#include "engine/RecordLayout.h"
 #include "engine/Targets.h"
 
 namespace engine {
@@ -36,15 +36,15 @@ class PageIndex;
 
 // What the loader did since the engine was made (for benchmarks and tests).
 struct LoaderStats {
-  long loads = 0;         // LoadFile calls
-  long parses = 0;        // times the whole file was read and indexed
-  double seconds = 0.0;   // time spent inside LoadFile
+  long loads = 0;        // LoadFile calls
+  long parses = 0;       // times the whole file was read and indexed
+  double seconds = 0.0;  // time spent inside LoadFile
 };
 
 class Engine {
  public:
-  static constexpr int kSlots = 1000;      // Righe(0 .. 999)
-  static constexpr int kLastDrawn = 998;   // DisegnaOggetti visits slots 1 .. 998
+  static constexpr int kSlots = 1000;     // Righe(0 .. 999)
+  static constexpr int kLastDrawn = 998;  // DisegnaOggetti visits slots 1 .. 998
   static constexpr double kPageWidth = 11900;
   static constexpr double kPageHeight = 16837;
 
@@ -60,12 +60,12 @@ class Engine {
   std::int16_t PagLetta = 0;
 
   // ---- Run state ----
-  bool ModoStampa = false;     // false (or never set): preview; true: printer
+  bool ModoStampa = false;  // false (or never set): preview; true: printer
   std::int16_t PagDa = 0;
   std::int16_t PagA = 0;
-  double ScalaStampa = 1.0;    // printer scale
-  double Ratio = 1.0;          // screen ratio: screen twips per page unit
-  double DimFont = 0.0;        // font size of the text record being drawn (ModDraw)
+  double ScalaStampa = 1.0;  // printer scale
+  double Ratio = 1.0;        // screen ratio: screen twips per page unit
+  double DimFont = 0.0;      // font size of the text record being drawn (ModDraw)
 
   // ---- Entry points ----
   // Loads page PagCorrente of the print-command file into Righe and counts NumPagine.

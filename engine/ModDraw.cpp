@@ -3,9 +3,9 @@
 // style is not 0 to 6) cannot be drawn: it is skipped, and the page goes on.
 #include <string>
 
-#include "platform/codepage/Codepage.h"
 #include "engine/Engine.h"
 #include "engine/RecordLayout.h"
+#include "platform/codepage/Codepage.h"
 #include "platform/winpath/winpath.h"
 
 namespace engine {
@@ -47,9 +47,18 @@ void Engine::DrawText(int i) {
 
   DimFont = *size / 1000 * (ModoStampa ? ScalaStampa : Ratio);
   ObjFontSize(DimFont);
-  if (Field(line, TextRecord::Bold) == "S") ObjBoldOn(); else ObjBoldOff();
-  if (Field(line, TextRecord::Italic) == "S") ObjItalicOn(); else ObjItalicOff();
-  if (Field(line, TextRecord::Underline) == "S") ObjUnderlineOn(); else ObjUnderlineOff();
+  if (Field(line, TextRecord::Bold) == "S")
+    ObjBoldOn();
+  else
+    ObjBoldOff();
+  if (Field(line, TextRecord::Italic) == "S")
+    ObjItalicOn();
+  else
+    ObjItalicOff();
+  if (Field(line, TextRecord::Underline) == "S")
+    ObjUnderlineOn();
+  else
+    ObjUnderlineOff();
 
   MeasuringLabel& label1 = window_.Label1();
   label1.SetFontName(label2.Caption());

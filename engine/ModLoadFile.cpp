@@ -113,9 +113,7 @@ void Engine::LoadFile() {
   struct Timer {
     LoaderStats& stats;
     std::chrono::steady_clock::time_point start;
-    ~Timer() {
-      stats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
+    ~Timer() { stats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
   } timer{loaderStats_, started};
 
   for (int i = 1; i < kSlots; ++i) Righe[static_cast<size_t>(i)] = " ";
@@ -159,8 +157,7 @@ void Engine::LoadFile() {
     }
   }
   int kept = 0;
-  while (kept < static_cast<int>(lines.size()) && kept < kMaxLines &&
-         lines[static_cast<size_t>(kept)].lineNo < stopAt)
+  while (kept < static_cast<int>(lines.size()) && kept < kMaxLines && lines[static_cast<size_t>(kept)].lineNo < stopAt)
     ++kept;
 
   const int read = readLines(file.get(), lines, kept, Righe);
@@ -175,10 +172,9 @@ void Engine::LoadFile() {
   NumPagine = counters.highest;
   PagLetta = counters.page;
   std::string& next = Righe[static_cast<size_t>(kept + 1 < kSlots ? kept + 1 : kSlots - 1)];
-  const std::optional<PageIndex::LineRef> stays =
-      stop == Stop::BadSeparator                        ? index.badSeparator
-      : stop == Stop::None && kept + 1 < kSlots ? index.lastSeparator
-                                                        : std::nullopt;
+  const std::optional<PageIndex::LineRef> stays = stop == Stop::BadSeparator                ? index.badSeparator
+                                                  : stop == Stop::None && kept + 1 < kSlots ? index.lastSeparator
+                                                                                            : std::nullopt;
   if (stays) {
     try {
       if (!readAt(file.get(), next, stays->offset, stays->length)) next = " ";

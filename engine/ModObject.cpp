@@ -17,12 +17,10 @@ struct LineArgs {
 
 std::optional<LineArgs> coordinates(std::string_view x1, std::string_view y1, std::string_view x2,
                                     std::string_view y2) {
-  const auto a = ToNumber(x1), b = ToNumber(y1), c = ToNumber(x2),
-             d = ToNumber(y2);
+  const auto a = ToNumber(x1), b = ToNumber(y1), c = ToNumber(x2), d = ToNumber(y2);
   if (!a || !b || !c || !d) return std::nullopt;
   // coordinates are single precision
-  return LineArgs{static_cast<float>(*a), static_cast<float>(*b), static_cast<float>(*c),
-                  static_cast<float>(*d)};
+  return LineArgs{static_cast<float>(*a), static_cast<float>(*b), static_cast<float>(*c), static_cast<float>(*d)};
 }
 
 }  // namespace

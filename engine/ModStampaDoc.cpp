@@ -70,12 +70,18 @@ void Engine::DisegnaGriglia() {
 void Engine::DisegnaOggetti() {
   for (int i = 1; i <= kLastDrawn; ++i) {
     const std::string_view keyword = Field(Righe[static_cast<size_t>(i)], Keyword);
-    if (keyword == kTextKeyword) DrawText(i);
-    else if (keyword == kBoxPiKeyword) DrawBoxPi(i);
-    else if (keyword == kLineKeyword) DrawLine(i);
-    else if (keyword == kCircleKeyword) DrawCircle(i);
-    else if (keyword == kBoxKeyword) DrawBox(i);
-    else if (keyword == kPictureKeyword) DrawPicture(i);
+    if (keyword == kTextKeyword)
+      DrawText(i);
+    else if (keyword == kBoxPiKeyword)
+      DrawBoxPi(i);
+    else if (keyword == kLineKeyword)
+      DrawLine(i);
+    else if (keyword == kCircleKeyword)
+      DrawCircle(i);
+    else if (keyword == kBoxKeyword)
+      DrawBox(i);
+    else if (keyword == kPictureKeyword)
+      DrawPicture(i);
   }
 }
 

@@ -120,8 +120,7 @@ bool PageIndex::Matches(const struct stat& st, const std::string& path) const {
   return Settled(mtime_, ctime_, readStart_);
 }
 
-bool PageIndex::Settled(const struct timespec& mtime, const struct timespec& ctime,
-                        const struct timespec& readStart) {
+bool PageIndex::Settled(const struct timespec& mtime, const struct timespec& ctime, const struct timespec& readStart) {
   // File times are cut to the file system's step: a clock tick, or ten milliseconds
   // (exFAT), whole seconds, two seconds (FAT). A change made later within the step of
   // the last change keeps the times, so a parse is trusted only when it began after that

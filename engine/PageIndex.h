@@ -25,10 +25,10 @@ class PageIndex {
   static constexpr std::size_t kLinesKept = 999;  // lines of a page that can be stored
 
   struct LineRef {
-    std::uint64_t offset = 0;       // byte offset of the line's first character
-    std::uint64_t length = 0;       // bytes, without the line end
-    std::uint64_t lineNo : 48 = 0;  // 0-based line number in the file
-    std::uint64_t highest : 16 = 1; // NumPagine when the line is read (1 .. 999)
+    std::uint64_t offset = 0;        // byte offset of the line's first character
+    std::uint64_t length = 0;        // bytes, without the line end
+    std::uint64_t lineNo : 48 = 0;   // 0-based line number in the file
+    std::uint64_t highest : 16 = 1;  // NumPagine when the line is read (1 .. 999)
   };
   // The page counters once the lines up to some point are read.
   struct Counters {
@@ -42,8 +42,7 @@ class PageIndex {
   bool Matches(const struct stat& st, const std::string& path) const;
   // A parse begun at readStart (coarse real-time clock) of a file with these times can
   // be trusted until the times change: no later change can keep them.
-  static bool Settled(const struct timespec& mtime, const struct timespec& ctime,
-                      const struct timespec& readStart);
+  static bool Settled(const struct timespec& mtime, const struct timespec& ctime, const struct timespec& readStart);
 
   // Lines read: the whole file, or up to and including the line where reading stops.
   std::uint64_t lineCount = 0;

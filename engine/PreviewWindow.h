@@ -58,11 +58,11 @@ class PreviewWindow {
   virtual std::string PrintGriglia() const = 0;  // "S" draws the positioning grid
 
   // Controls.
-  virtual PageSurface& Picture1() = 0;    // the page surface of the preview
-  virtual PictureBox& Picture2() = 0;     // loads the pictures of PICTURE records
-  virtual MeasuringLabel& Label1() = 0;   // measures texts
-  virtual TextLabel& Label2() = 0;        // holds a font name while it is trimmed
-  virtual std::string Combo1Text() const = 0;  // the screen zoom box's text, a percentage
+  virtual PageSurface& Picture1() = 0;              // the page surface of the preview
+  virtual PictureBox& Picture2() = 0;               // loads the pictures of PICTURE records
+  virtual MeasuringLabel& Label1() = 0;             // measures texts
+  virtual TextLabel& Label2() = 0;                  // holds a font name while it is trimmed
+  virtual std::string Combo1Text() const = 0;       // the screen zoom box's text, a percentage
   virtual void SetScrollEnabled(bool enabled) = 0;  // the horizontal scroll bar Scroll
 };
 

@@ -12,7 +12,7 @@ namespace engine {
 
 // One call received by a recording target: its name, its numbers, its text.
 struct Call {
-  std::string op;             // "Line", "Circle", "Print", "SetDrawWidth", "NewPage", ...
+  std::string op;  // "Line", "Circle", "Print", "SetDrawWidth", "NewPage", ...
   std::vector<double> args;
   std::string text;
   bool operator==(const Call&) const = default;
@@ -24,37 +24,67 @@ template <class Base>
 class Recorder : public Base {
  public:
   std::vector<Call> calls;
-  bool keepLog = true;    // false: count calls only (long print runs)
+  bool keepLog = true;  // false: count calls only (long print runs)
   long callCount = 0;
 
   std::string fontName;
   double fontSize = 0;
   bool bold = false, italic = false, underline = false;
 
-  void SetCurrentX(double x) override { x_ = x; log("SetCurrentX", {x}); }
-  void SetCurrentY(double y) override { y_ = y; log("SetCurrentY", {y}); }
+  void SetCurrentX(double x) override {
+    x_ = x;
+    log("SetCurrentX", {x});
+  }
+  void SetCurrentY(double y) override {
+    y_ = y;
+    log("SetCurrentY", {y});
+  }
   double CurrentX() const override { return x_; }
   double CurrentY() const override { return y_; }
-  void SetFontName(const std::string& name) override { fontName = name; log("SetFontName", {}, name); }
-  void SetFontSize(double points) override { fontSize = points; log("SetFontSize", {points}); }
-  void SetFontBold(bool on) override { bold = on; log("SetFontBold", {double(on)}); }
-  void SetFontItalic(bool on) override { italic = on; log("SetFontItalic", {double(on)}); }
-  void SetFontUnderline(bool on) override { underline = on; log("SetFontUnderline", {double(on)}); }
+  void SetFontName(const std::string& name) override {
+    fontName = name;
+    log("SetFontName", {}, name);
+  }
+  void SetFontSize(double points) override {
+    fontSize = points;
+    log("SetFontSize", {points});
+  }
+  void SetFontBold(bool on) override {
+    bold = on;
+    log("SetFontBold", {double(on)});
+  }
+  void SetFontItalic(bool on) override {
+    italic = on;
+    log("SetFontItalic", {double(on)});
+  }
+  void SetFontUnderline(bool on) override {
+    underline = on;
+    log("SetFontUnderline", {double(on)});
+  }
   void Print(const std::string& text) override { log("Print", {x_, y_}, text); }
-  void SetDrawWidth(int pixels) override { width_ = pixels; log("SetDrawWidth", {double(pixels)}); }
+  void SetDrawWidth(int pixels) override {
+    width_ = pixels;
+    log("SetDrawWidth", {double(pixels)});
+  }
   int DrawWidth() const override { return width_; }
-  void SetDrawStyle(int style) override { style_ = style; log("SetDrawStyle", {double(style)}); }
+  void SetDrawStyle(int style) override {
+    style_ = style;
+    log("SetDrawStyle", {double(style)});
+  }
   int DrawStyle() const override { return style_; }
   void Line(double x1, double y1, double x2, double y2) override { log("Line", {x1, y1, x2, y2}); }
   void Circle(double x, double y, double r) override { log("Circle", {x, y, r}); }
-  void PaintPicture(const Picture& p, double x, double y, double w, double h, double sx, double sy,
-                    double sw, double sh) override {
+  void PaintPicture(const Picture& p, double x, double y, double w, double h, double sx, double sy, double sw,
+                    double sh) override {
     log("PaintPicture", {x, y, w, h, sx, sy, sw, sh, double(p.width), double(p.height)});
   }
 
   // The calls named op, in order.
   std::vector<Call> named(const std::string& op) const;
-  void clear() { calls.clear(); callCount = 0; }
+  void clear() {
+    calls.clear();
+    callCount = 0;
+  }
 
  protected:
   void log(const char* op, std::initializer_list<double> args, const std::string& text = {}) {
@@ -72,9 +102,18 @@ class RecordingSurface : public Recorder<PageSurface> {
   double scaleLeft = 0, scaleTop = 0, scaleRight = 0, scaleBottom = 0;
   bool autoRedraw = false;
 
-  void SetAutoRedraw(bool on) override { autoRedraw = on; log("SetAutoRedraw", {double(on)}); }
-  void SetHeightTwips(double h) override { h_ = h; log("SetHeightTwips", {h}); }
-  void SetWidthTwips(double w) override { w_ = w; log("SetWidthTwips", {w}); }
+  void SetAutoRedraw(bool on) override {
+    autoRedraw = on;
+    log("SetAutoRedraw", {double(on)});
+  }
+  void SetHeightTwips(double h) override {
+    h_ = h;
+    log("SetHeightTwips", {h});
+  }
+  void SetWidthTwips(double w) override {
+    w_ = w;
+    log("SetWidthTwips", {w});
+  }
   double HeightTwips() const override { return h_; }
   double WidthTwips() const override { return w_; }
   void SetScale(double l, double t, double r, double b) override;
@@ -92,24 +131,39 @@ class RecordingPrinter : public Recorder<PrinterDevice> {
   bool failOpen = false;
   int failAtPage = 0;
   bool failEnd = false;
-  int jobsSent = 0;      // jobs ended without failure
+  int jobsSent = 0;  // jobs ended without failure
   int jobsKilled = 0;
   bool jobOpen = false;
 
   int ScaleMode() const override { return mode_; }
-  void SetScaleMode(int mode) override { mode_ = mode; log("SetScaleMode", {double(mode)}); }
+  void SetScaleMode(int mode) override {
+    mode_ = mode;
+    log("SetScaleMode", {double(mode)});
+  }
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;
   bool Failed() const override { return failed_; }
   std::string ErrorText() const override { return error_; }
-  void Clear() override { failed_ = false; error_.clear(); }
+  void Clear() override {
+    failed_ = false;
+    error_.clear();
+  }
 
-  void Print(const std::string& text) override { open(); Recorder::Print(text); }
-  void Line(double x1, double y1, double x2, double y2) override { open(); Recorder::Line(x1, y1, x2, y2); }
-  void Circle(double x, double y, double r) override { open(); Recorder::Circle(x, y, r); }
-  void PaintPicture(const Picture& p, double x, double y, double w, double h, double sx, double sy,
-                    double sw, double sh) override {
+  void Print(const std::string& text) override {
+    open();
+    Recorder::Print(text);
+  }
+  void Line(double x1, double y1, double x2, double y2) override {
+    open();
+    Recorder::Line(x1, y1, x2, y2);
+  }
+  void Circle(double x, double y, double r) override {
+    open();
+    Recorder::Circle(x, y, r);
+  }
+  void PaintPicture(const Picture& p, double x, double y, double w, double h, double sx, double sy, double sw,
+                    double sh) override {
     open();
     Recorder::PaintPicture(p, x, y, w, h, sx, sy, sw, sh);
   }

@@ -52,9 +52,8 @@ class DrawTarget {
   virtual void Circle(double x, double y, double radius) = 0;
   // Paints the source rectangle of the picture (in picture pixels; srcWidth or srcHeight
   // below 0 means the whole picture) stretched into the destination rectangle.
-  virtual void PaintPicture(const Picture& picture, double x, double y, double width, double height,
-                            double srcX = 0, double srcY = 0, double srcWidth = -1,
-                            double srcHeight = -1) = 0;
+  virtual void PaintPicture(const Picture& picture, double x, double y, double width, double height, double srcX = 0,
+                            double srcY = 0, double srcWidth = -1, double srcHeight = -1) = 0;
 };
 
 // The preview's page picture box (Picture1).

@@ -50,12 +50,10 @@ std::optional<double> ToNumber(std::string_view text) {
 
 std::optional<std::int16_t> ToInt16(std::string_view text) {
   const std::optional<double> v = ToNumber(text);
-  if (!v || *v < std::numeric_limits<std::int16_t>::min() - 0.5 ||
-      *v > std::numeric_limits<std::int16_t>::max() + 0.5)
+  if (!v || *v < std::numeric_limits<std::int16_t>::min() - 0.5 || *v > std::numeric_limits<std::int16_t>::max() + 0.5)
     return std::nullopt;
   const int n = RoundHalfEven(*v);  // "2.0" is 2, "1.5" is 2
-  if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
-    return std::nullopt;
+  if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
   return static_cast<std::int16_t>(n);
 }
 

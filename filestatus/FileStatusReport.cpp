@@ -77,8 +77,14 @@ bool StatusReportRule(std::string_view operation, recfile::FileStatus status) {
     if (status.is("10") || status.is("46")) return false;
     if (status.key1 == '9') {
       switch (status.condition()) {
-        case 146: case 68: case 72: case 73: case 74: return false;
-        default: return true;
+        case 146:
+        case 68:
+        case 72:
+        case 73:
+        case 74:
+          return false;
+        default:
+          return true;
       }
     }
     return true;

@@ -44,7 +44,8 @@ void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& g
     filestatus::FileStatusReport(s.Status);
     if (s.Status.noMoreRecords()) return;
     if (s.Status.LastFileStatus[0] != '0') return;
-    if (std::string_view(s.ContractRecord + contract::ApplianceCode.offset, contract::ApplianceCode.length) != appliance) {
+    if (std::string_view(s.ContractRecord + contract::ApplianceCode.offset, contract::ApplianceCode.length) !=
+        appliance) {
       return;
     }
     AppendRow(s, grid);

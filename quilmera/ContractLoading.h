@@ -11,11 +11,11 @@
 #include <span>
 #include <string_view>
 
+#include "filestatus/FileStatusReport.h"
+#include "platform/recfile/IndexedFile.h"
 #include "quilmera/ContractRecord.h"
 #include "quilmera/Records.h"
 #include "quilmera/RowBuilder.h"
-#include "filestatus/FileStatusReport.h"
-#include "platform/recfile/IndexedFile.h"
 
 namespace quilmod {
 
@@ -40,8 +40,8 @@ struct ContractStorage {
   ContractStorage& operator=(const ContractStorage&) = delete;
 
   std::span<char> CommonArea;
-  char ContractRecord[kContractRecordLength];     // the record area; spaces at load
-  char ContractFileName[kContractFileNameLength]; // spaces at load
+  char ContractRecord[kContractRecordLength];      // the record area; spaces at load
+  char ContractFileName[kContractFileNameLength];  // spaces at load
   // LastFileStatus, FileText, NoMoreRecordsFlag ..., and the return code of the
   // vardelum calls made here (the caller keeps it as the module's ReturnCode).
   filestatus::FileStatusFields Status{CommonArea};

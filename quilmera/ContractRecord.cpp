@@ -31,10 +31,10 @@ void InitialiseContractRecord(char* record) {
 
 recfile::IndexedFile MakeContractFile() {
   using namespace contract;
-  return recfile::IndexedFile(kContractRecordLength, Key({PrimeCode}),
-                              {Key({ApplianceCode, StartDate, PrimeCode}), Key({ChangeDate, ChangeTime, PrimeCode}),
-                               Key({PayeeName, AltKey3Code, SigningDate, PrimeCode}),
-                               Key({AltKey4Prefix, AltKey4Code, PrimeCode})});
+  return recfile::IndexedFile(
+      kContractRecordLength, Key({PrimeCode}),
+      {Key({ApplianceCode, StartDate, PrimeCode}), Key({ChangeDate, ChangeTime, PrimeCode}),
+       Key({PayeeName, AltKey3Code, SigningDate, PrimeCode}), Key({AltKey4Prefix, AltKey4Code, PrimeCode})});
 }
 
 }  // namespace quilmod

@@ -28,12 +28,12 @@ inline constexpr RecordField PrimeCode{0, 9};
 inline constexpr RecordField ApplianceCode{14, 9};  // "appa codi"
 inline constexpr RecordField AltKey4Prefix{23, 4};
 inline constexpr RecordField AltKey4Code{27, 9};
-inline constexpr RecordField SigningDate{135, 8};   // "data stip"
-inline constexpr RecordField StartDate{143, 8};     // "data iniz"
+inline constexpr RecordField SigningDate{135, 8};  // "data stip"
+inline constexpr RecordField StartDate{143, 8};    // "data iniz"
 inline constexpr RecordField AltKey3Code{359, 9};
-inline constexpr RecordField PayeeName{368, 50};    // "rube nome"
-inline constexpr RecordField ChangeDate{675, 8};    // "modi data"
-inline constexpr RecordField ChangeTime{683, 8};    // "modi orax"
+inline constexpr RecordField PayeeName{368, 50};  // "rube nome"
+inline constexpr RecordField ChangeDate{675, 8};  // "modi data"
+inline constexpr RecordField ChangeTime{683, 8};  // "modi orax"
 }  // namespace contract
 
 // Every field of the record, in order, with its kind: the record area is initialised
@@ -61,7 +61,7 @@ inline constexpr std::array<LayoutField, 46> kContractLayout{{
 void InitialiseContractRecord(char* record);
 
 // Key numbers for IndexedFile::start: 0 the prime key, 1..4 the alternate keys.
-inline constexpr int kAltKey1 = 1;                // "appa codi", "data iniz", prime code
+inline constexpr int kAltKey1 = 1;  // "appa codi", "data iniz", prime code
 inline constexpr std::size_t kAltKey1Length = 26;
 
 // A contract file object with the five keys, not open.

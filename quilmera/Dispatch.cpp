@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/modules/Modules.h"
 #include "quilmera/GridCommands.h"
 #include "quilmera/Module.h"
 #include "quilmera/ModuleStorage.h"
-#include "platform/modules/Modules.h"
 
 namespace quilmod {
 namespace {
@@ -21,13 +21,27 @@ struct Command {
 
 // Compared in this order over all 20 characters of the command word.
 constexpr Command kCommands[] = {
-    {"AGGI CELL", nullptr},          {"COPYTABE", CopyTable},     {"DT CREA", ResetDomain},
-    {"GET SEL", GetSelection},       {"REFRESH", RefreshGrid},    {"SET GROUP", nullptr},
-    {"SETW", nullptr},               {"TABE APPEND", AppendRow},  {"TABE REMOVE", nullptr},
-    {"TABE CLEAR", ClearTable},      {"TABE INIT", nullptr},      {"TABE FILL", FillTable},
-    {"TABE EVID PRIM", SelectFirstRow}, {"SET HEADING", nullptr}, {"COLOR", ColourCells},
-    {"COLO CASE", SetCellText},      {"UNSELECT", UnselectRow},   {"EVID RIGA", SelectRow},
-    {"AGGI RIGA", UpdateRow},        {"INSERT", InsertRow},       {"INSERT AFTER", InsertRowAfter},
+    {"AGGI CELL", nullptr},
+    {"COPYTABE", CopyTable},
+    {"DT CREA", ResetDomain},
+    {"GET SEL", GetSelection},
+    {"REFRESH", RefreshGrid},
+    {"SET GROUP", nullptr},
+    {"SETW", nullptr},
+    {"TABE APPEND", AppendRow},
+    {"TABE REMOVE", nullptr},
+    {"TABE CLEAR", ClearTable},
+    {"TABE INIT", nullptr},
+    {"TABE FILL", FillTable},
+    {"TABE EVID PRIM", SelectFirstRow},
+    {"SET HEADING", nullptr},
+    {"COLOR", ColourCells},
+    {"COLO CASE", SetCellText},
+    {"UNSELECT", UnselectRow},
+    {"EVID RIGA", SelectRow},
+    {"AGGI RIGA", UpdateRow},
+    {"INSERT", InsertRow},
+    {"INSERT AFTER", InsertRowAfter},
 };
 
 bool sameWord(std::string_view field, const char* word) {

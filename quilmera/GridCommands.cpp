@@ -12,10 +12,10 @@
 #include <cstring>
 #include <span>
 
+#include "platform/modules/Modules.h"
 #include "quilmera/ContractLoading.h"
 #include "quilmera/ModuleStorage.h"
 #include "quilmera/ObjectGridRows.h"
-#include "platform/modules/Modules.h"
 
 namespace quilmod {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/objrt/Events.h"
 #include "quilmera/Module.h"
 #include "quilmera/ModuleStorage.h"
-#include "platform/objrt/Events.h"
 
 namespace quilmod {
 namespace {
@@ -15,10 +15,10 @@ struct Binding {
 };
 
 constexpr Binding kBindings[] = {
-    {objrt::event::Click, "quilmeraOnLfClick"},     {objrt::event::DoubleClick, "quilmeraOnLfDblClick"},
-    {objrt::event::RightClick, "quilmeraOnRtClick"}, {objrt::event::KeyPress, "quilmeraOnKeyPress"},
+    {objrt::event::Click, "quilmeraOnLfClick"},       {objrt::event::DoubleClick, "quilmeraOnLfDblClick"},
+    {objrt::event::RightClick, "quilmeraOnRtClick"},  {objrt::event::KeyPress, "quilmeraOnKeyPress"},
     {objrt::event::MouseMove, "quilmeraOnMouseMove"}, {objrt::event::KeyDown, "quilmeraOnKeyDown"},
-    {objrt::event::RowSelect, "quilmeraOnRowSel"},   {objrt::event::RowUnselect, "quilmeraOnRowUnSel"},
+    {objrt::event::RowSelect, "quilmeraOnRowSel"},    {objrt::event::RowUnselect, "quilmeraOnRowUnSel"},
 };
 
 // An entry-name field: the name in double quotes, a NUL, then spaces to `width`.

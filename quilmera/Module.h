@@ -36,10 +36,10 @@ void ReadChosenCode(std::int32_t row, GridRecord& record);
 
 // The codes of the user events posted to the host window.
 enum GridEventCode : std::uint16_t {
-  kRowChosen = 50001,         // a row clicked or selected: its code is in ChosenCode
-  kRowDoubleClicked = 50002,  // a row double-clicked: its code is in ChosenCode
-  kKeyDownBase = 50000,       // + the Windows key code of Enter, Esc, Space, Insert, Delete, F1-F7, F9-F12
-  kEscapeCharacter = 50027,   // Esc typed
+  kRowChosen = 50001,             // a row clicked or selected: its code is in ChosenCode
+  kRowDoubleClicked = 50002,      // a row double-clicked: its code is in ChosenCode
+  kKeyDownBase = 50000,           // + the Windows key code of Enter, Esc, Space, Insert, Delete, F1-F7, F9-F12
+  kEscapeCharacter = 50027,       // Esc typed
   kControlCharacterBase = 51000,  // + 1 .. 26: Ctrl+A .. Ctrl+Z typed (Backspace 8, Tab 9, Enter 13)
 };
 void PostGridEvent(std::uint16_t code);

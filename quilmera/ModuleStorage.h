@@ -5,9 +5,9 @@
 // command and every event ("last grid wins").
 #include <cstdint>
 
-#include "quilmera/Records.h"
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/Objects.h"
+#include "quilmera/Records.h"
 
 namespace quilmod {
 
@@ -19,7 +19,7 @@ struct ModuleStorage {
   HostBlock HostBlockCopy;      // spaces until the command entry is given a host block
   bool ClassesLoaded = false;
   bool RunsAsMainProgram = false;  // the command entry is its process's main program
-  CommonArea Common;            // spaces until a fill copies the host's fields
+  CommonArea Common;               // spaces until a fill copies the host's fields
   MessageRecord Message;
 
   // The fifteen classes, looked up by name once.

@@ -2,8 +2,8 @@
 // The row builder's and the fill's view of a grid made by the object run-time: column
 // lookups through the column set (with the OLE dispatch type set first), rows as
 // 37-element safe arrays appended through the row set.
-#include "quilmera/ContractLoading.h"
 #include "platform/objrt/Classes.h"
+#include "quilmera/ContractLoading.h"
 
 namespace quilmod {
 

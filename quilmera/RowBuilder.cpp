@@ -68,13 +68,20 @@ std::string Padded(std::string_view text, std::size_t width) {
 std::string Compose(const Column& c, const char* record) {
   const std::string_view field(record + c.offset, c.length);
   switch (c.form) {
-    case Form::Text: return std::string(field);
-    case Form::Date: return DateText(field);
-    case Form::Time: return TimeText(field);
-    case Form::Amount: return AmountText(field, 4);
-    case Form::WholeAmount: return AmountText(field, 0);
-    case Form::Cancellation: return CancellationText(field[0]);
-    case Form::Role: return RoleText(field[0]);
+    case Form::Text:
+      return std::string(field);
+    case Form::Date:
+      return DateText(field);
+    case Form::Time:
+      return TimeText(field);
+    case Form::Amount:
+      return AmountText(field, 4);
+    case Form::WholeAmount:
+      return AmountText(field, 0);
+    case Form::Cancellation:
+      return CancellationText(field[0]);
+    case Form::Role:
+      return RoleText(field[0]);
   }
   return {};
 }
@@ -125,20 +132,28 @@ std::string TimeText(std::string_view t) {
 
 std::string CancellationText(char code) {
   switch (code) {
-    case '1': return Padded("Disdetto dall'azienda", 30);
-    case '2': return Padded("Disdetto dal cliente", 30);
-    case '0': return Padded("Non disdetto", 30);
-    default: return std::string(30, ' ');
+    case '1':
+      return Padded("Disdetto dall'azienda", 30);
+    case '2':
+      return Padded("Disdetto dal cliente", 30);
+    case '0':
+      return Padded("Non disdetto", 30);
+    default:
+      return std::string(30, ' ');
   }
 }
 
 std::string RoleText(char code) {
   switch (code) {
-    case 'A': return Padded("Amministratore", 20);
+    case 'A':
+      return Padded("Amministratore", 20);
     case 'C':
-    case ' ': return Padded("Cliente", 20);
-    case 'P': return Padded("Proprietario", 20);
-    default: return std::string(20, ' ');
+    case ' ':
+      return Padded("Cliente", 20);
+    case 'P':
+      return Padded("Proprietario", 20);
+    default:
+      return std::string(20, ' ');
   }
 }
 

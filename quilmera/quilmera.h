@@ -11,8 +11,7 @@
 
 // The command entry: copies the host block when one is given (it may be null) and
 // performs the command word in gridRecord->CommandWord.
-QUILMERA_ENTRY std::int32_t quilmera(const quilmod::HostBlock* hostBlock,
-                                     quilmod::GridRecord* gridRecord);
+QUILMERA_ENTRY std::int32_t quilmera(const quilmod::HostBlock* hostBlock, quilmod::GridRecord* gridRecord);
 // Creates a grid in the host window named by the record; writes the control's
 // reference into ControlRef (0 when no grid could be made).
 QUILMERA_ENTRY std::int32_t Cquilmera(quilmod::GridCreateRecord* createRecord);

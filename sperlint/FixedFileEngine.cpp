@@ -34,7 +34,8 @@ void FixedFileEngine::PictureNotLoaded(int i, const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 || errno != ENOENT) return;  // there, but no picture: skipped silently
   std::string& line = Righe[static_cast<size_t>(i)];
-  forms::MsgBox("Imaggine <" + codepage::HostToUtf8(engine::Field(line, engine::PictureRecord::Path)) + "> inesistente", "quintrel");
+  forms::MsgBox("Imaggine <" + codepage::HostToUtf8(engine::Field(line, engine::PictureRecord::Path)) + "> inesistente",
+                "quintrel");
   // The path's columns (or what a shorter line has of them) become blanks; the line keeps its length.
   const engine::Column field = engine::PictureRecord::Path;
   const size_t start = static_cast<size_t>(field.first - 1);

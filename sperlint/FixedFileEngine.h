@@ -31,8 +31,8 @@ class FixedFileEngine : public engine::Engine {
   std::string PrintCommandFile() const override { return kInputFile; }
   double ZoomDivisor() const override { return 100.0; }
   bool StyleOnLabel1() const override { return false; }
-  void PaintPictureRecord(engine::DrawTarget& target, const engine::Picture& picture, double x1, double y1,
-                          double x2, double y2) override;
+  void PaintPictureRecord(engine::DrawTarget& target, const engine::Picture& picture, double x1, double y1, double x2,
+                          double y2) override;
   void PictureNotLoaded(int i, const std::string& path) override;
 };
 

@@ -26,7 +26,7 @@ class FixedHooks : public sperlinw::PreviewHooks {
   static float RowUnit(double W);
 
   void PageBoxKeyPress(sperlinw::FormDisp&, int&) override {}  // the box only shows the page
-  void PageMouseDown(sperlinw::FormDisp&, int) override {}      // no click zoom
+  void PageMouseDown(sperlinw::FormDisp&, int) override {}     // no click zoom
   bool SwitchGrid(sperlinw::FormDisp& preview) override;
   void DisponiRiga(sperlinw::FormDisp& preview) override;
   void ShowMessage(sperlinw::FormPrint& dialog, sperlinw::DialogMessage message, const std::string& text) override;

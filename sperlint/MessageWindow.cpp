@@ -7,26 +7,40 @@ const MessageWindow::Design MessageWindow::kFORMHELP = {
     "Quintrel \\\\ selezione stampanti \\\\ help",
     "Inserire il numero di copie da far stampare a ogni stampante quindi premere il tasto <Stampa> per eseguire "
     "la stampa",
-    4380, 1305, {83, 120, 4215, 615}, {1838, 660, 705, 495}, false};
+    4380,
+    1305,
+    {83, 120, 4215, 615},
+    {1838, 660, 705, 495},
+    false};
 
 const MessageWindow::Design MessageWindow::kFORMERRO = {
     "FORMERRO",
     "Quintrel \\\\ selezione stampanti \\\\ errore",
     "ATTENZIONE!!! Non è stata inserita nessuna selezione di stampa",
-    4965, 975, {112, 90, 4740, 465}, {2130, 390, 705, 465}, true};
+    4965,
+    975,
+    {112, 90, 4740, 465},
+    {2130, 390, 705, 465},
+    true};
 
-const MessageWindow::Design MessageWindow::kFormErroPagi = {
-    "FormErroPagi",
-    "Errore intervallo pagine",
-    "Controllare l'intervallo pagine selezionato",
-    4380, 1305, {240, 240, 3975, 375}, {1800, 720, 735, 495}, false};
+const MessageWindow::Design MessageWindow::kFormErroPagi = {"FormErroPagi",
+                                                            "Errore intervallo pagine",
+                                                            "Controllare l'intervallo pagine selezionato",
+                                                            4380,
+                                                            1305,
+                                                            {240, 240, 3975, 375},
+                                                            {1800, 720, 735, 495},
+                                                            false};
 
 // Its text is the report of the moment; room for three lines of it.
-const MessageWindow::Design MessageWindow::kFormErroValori = {
-    "FormErroValori",
-    "Quintrel \\\\ selezione stampanti \\\\ errore",
-    "",
-    4965, 1395, {112, 90, 4740, 705}, {2130, 840, 705, 465}, false};
+const MessageWindow::Design MessageWindow::kFormErroValori = {"FormErroValori",
+                                                              "Quintrel \\\\ selezione stampanti \\\\ errore",
+                                                              "",
+                                                              4965,
+                                                              1395,
+                                                              {112, 90, 4740, 705},
+                                                              {2130, 840, 705, 465},
+                                                              false};
 
 MessageWindow::MessageWindow(const Design& design, std::function<void()> back)
     : Window(design.name),

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "platform/codepage/Codepage.h"
-#include "sperlinw/FormDisp.h"
 #include "platform/forms/Keys.h"
+#include "sperlinw/FormDisp.h"
 #include "sperlinw/Program.h"
 
 namespace sperlinw {

@@ -2,15 +2,15 @@
 
 #include <string_view>
 
-#include "platform/codepage/Codepage.h"
 #include "engine/Engine.h"
-#include "sperlinw/FormAiuto.h"
-#include "sperlinw/FormPrint.h"
+#include "platform/codepage/Codepage.h"
 #include "platform/forms/Keys.h"
-#include "sperlinw/PreviewHooks.h"
-#include "sperlinw/Program.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Twips.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormPrint.h"
+#include "sperlinw/PreviewHooks.h"
+#include "sperlinw/Program.h"
 #include "sperlinw/scrollmouse.h"
 
 namespace sperlinw {

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/forms/Controls.h"
-#include "sperlinw/PreviewDesign.h"
 #include "engine/PreviewWindow.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Window.h"
 #include "platform/forms/surface/QtLabels.h"
 #include "platform/forms/surface/QtPageSurface.h"
-#include "platform/forms/Window.h"
+#include "sperlinw/PreviewDesign.h"
 
 namespace engine {
 class Engine;

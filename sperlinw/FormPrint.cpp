@@ -2,14 +2,14 @@
 
 #include <QWidget>
 
-#include "platform/codepage/Codepage.h"
 #include "engine/Engine.h"
-#include "sperlinw/FormDisp.h"
+#include "platform/codepage/Codepage.h"
 #include "platform/forms/Keys.h"
-#include "sperlinw/PreviewHooks.h"
-#include "platform/printing/Printers.h"
-#include "sperlinw/Program.h"
 #include "platform/forms/Services.h"
+#include "platform/printing/Printers.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/PreviewHooks.h"
+#include "sperlinw/Program.h"
 
 namespace sperlinw {
 namespace {
@@ -191,8 +191,8 @@ bool FormPrint::LeggiCopie() {
     if (value < 0 || value > kMaxCopies) {
       const std::string printer = PRTNAME[r]->text();
       Segnala("Numero di copie non valido nella riga " + std::to_string(r + 1) +
-                    (printer.empty() ? std::string() : " (" + printer + ")") + ": \"" + text +
-                    "\". Inserire un numero intero da 0 a " + std::to_string(kMaxCopies) + ".");
+              (printer.empty() ? std::string() : " (" + printer + ")") + ": \"" + text +
+              "\". Inserire un numero intero da 0 a " + std::to_string(kMaxCopies) + ".");
       return false;
     }
     copies_[r] = static_cast<int>(value);
@@ -287,8 +287,10 @@ void FormPrint::Form_Unload() { RestituisciAnteprima(); }
 // "Esci" hides the dialog, hands back to the preview and unloads the dialog (Form_Unload);
 // "Annulla" only hides it and hands back.
 void FormPrint::BUTTANNU_Click() {
-  if (design_.exitUnloads) Unload();
-  else annulla();
+  if (design_.exitUnloads)
+    Unload();
+  else
+    annulla();
 }
 
 }  // namespace sperlinw

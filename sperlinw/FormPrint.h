@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/forms/Controls.h"
-#include "sperlinw/PreviewDesign.h"
 #include "platform/forms/Window.h"
+#include "sperlinw/PreviewDesign.h"
 
 namespace engine {
 class Engine;

@@ -8,7 +8,8 @@ using forms::ButtonPicture;
 constexpr Place Row(int k) { return {435.0 * k, 0, 435, 375}; }
 
 const PreviewDesign kFormDisp = {
-    10635, 6795,
+    10635,
+    6795,
     {"", ButtonPicture::Printer, "Stampare il documento", Row(0)},
     {"", ButtonPicture::Grid, "Griglia per facilitare il posizionamento degli oggetti sulla pagina ON/OFF", Row(1)},
     {"", ButtonPicture::FirstPage, "Sposta alla prima pagina", Row(2)},
@@ -22,17 +23,24 @@ const PreviewDesign kFormDisp = {
     {"", Row(5), "Numero di pagine totali", 3, true},
     {"30", "50", "55", "60", "65", "70", "75", "80", "85", "90", "95", "100", "110", "120", "130", "140", "150"},
     {"100", "98", "95", "90", "85", "80", "50"},
-    "95", "95", "120",
-    true, true, true,
+    "95",
+    "95",
+    "120",
+    true,
+    true,
+    true,
 };
 
 // The button strip along the top: five pictures of 435 x 375 twips.
 constexpr Place Strip(int k) { return {435.0 * k, 0, 435, 375}; }
 
 const PrintDesign kFormPrint = {
-    "FormPrint", "Quintrel  \\\\ selezione stampanti",
-    4530, 5280,
-    nullptr, 0,
+    "FormPrint",
+    "Quintrel  \\\\ selezione stampanti",
+    4530,
+    5280,
+    nullptr,
+    0,
     {"", ButtonPicture::Printer, "Stampa", Strip(0)},
     {"", ButtonPicture::Refresh, "Aggiorna", Strip(1)},
     {"", ButtonPicture::Reset, "Reset", Strip(2)},
@@ -40,14 +48,16 @@ const PrintDesign kFormPrint = {
     {"", ButtonPicture::Help, "Aiuto", Strip(4)},
     {"", {2655, 0, 400, 360}, "Inizio intervallo"},
     {"", {3255, 0, 400, 360}, "Fine intervallo"},
-    "Inizio intervallo", "Fine intervallo",
+    "Inizio intervallo",
+    "Fine intervallo",
     {"Stampante", {0, 720, 2295, 240}},
     {"Porta", {2400, 720, 975, 240}},
     {"Copie", {3480, 720, 735, 240}},
     {"", {}, "", 0, false, false},
     {"", {}, "", 0, false, false},
     {"", {}, "", 0, false, false},
-    true, true,
+    true,
+    true,
 };
 
 void ApplyDesign(forms::CommandButton& button, const ButtonDesign& design) {

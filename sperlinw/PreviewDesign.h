@@ -46,12 +46,12 @@ struct PreviewDesign {
   BoxDesign BOXPAGNUM, BOXPAGMAX;
   std::vector<const char*> Combo1Items;     // the screen zoom list
   std::vector<const char*> ComboZoomItems;  // the print scale list
-  const char* startPrintScale;  // ComboZoom's item chosen at start-up
-  const char* startZoom;        // Combo1's item chosen at start-up
-  const char* wideScreenZoom;   // chosen instead on a screen exactly 15360 twips wide (null: no such test)
-  bool keyPreview;              // the window's key handling
-  bool commandLine;             // cmdfile taken from the command line
-  bool wheelHook;               // the mouse-wheel hook installed at start-up
+  const char* startPrintScale;              // ComboZoom's item chosen at start-up
+  const char* startZoom;                    // Combo1's item chosen at start-up
+  const char* wideScreenZoom;               // chosen instead on a screen exactly 15360 twips wide (null: no such test)
+  bool keyPreview;                          // the window's key handling
+  bool commandLine;                         // cmdfile taken from the command line
+  bool wheelHook;                           // the mouse-wheel hook installed at start-up
 };
 
 // The printer dialog FormPrint.
@@ -65,8 +65,9 @@ struct PrintDesign {
   BoxDesign BOXDALPAG, BOXALLPAG;
   const char* BOXDALPAGName;  // how a message names the page boxes
   const char* BOXALLPAGName;
-  BoxDesign Label1, Label4, Label3;      // column headings
-  BoxDesign Label7, LABLTIPODOCU, Label8;  // the document name and the range's label; LABLTIPODOCU gets NomeFile at load
+  BoxDesign Label1, Label4, Label3;  // column headings
+  BoxDesign Label7, LABLTIPODOCU,
+      Label8;        // the document name and the range's label; LABLTIPODOCU gets NomeFile at load
   bool keyboard;     // key preview (F3, Esc) and the copies boxes' character filter
   bool exitUnloads;  // BUTTANNU unloads the dialog; otherwise it only hides it
 };

@@ -1,12 +1,12 @@
 #include "sperlinw/PreviewHooks.h"
 
 #include "engine/Engine.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Services.h"
 #include "sperlinw/FormAiuto.h"
 #include "sperlinw/FormDisp.h"
 #include "sperlinw/FormPrint.h"
-#include "platform/forms/Keys.h"
 #include "sperlinw/Program.h"
-#include "platform/forms/Services.h"
 
 namespace sperlinw {
 

@@ -1,12 +1,12 @@
 #include "sperlinw/Program.h"
 
+#include "platform/forms/Services.h"
+#include "platform/printing/PrinterTarget.h"
 #include "sperlinw/FormAiuto.h"
 #include "sperlinw/FormDisp.h"
 #include "sperlinw/FormPrint.h"
 #include "sperlinw/PreviewDesign.h"
 #include "sperlinw/PreviewHooks.h"
-#include "platform/printing/PrinterTarget.h"
-#include "platform/forms/Services.h"
 
 namespace sperlinw {
 

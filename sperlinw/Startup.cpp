@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "sperlinw/Program.h"
 #include "platform/forms/Services.h"
+#include "sperlinw/Program.h"
 
 namespace sperlinw {
 namespace {

@@ -1,11 +1,11 @@
 #include "sperlinw/scrollmouse.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWindow>
-
-#include <cmath>
-#include <cstdint>
 
 #include "sperlinw/FormDisp.h"
 
@@ -40,7 +40,8 @@ class WheelWindowProc : public QObject {
       const bool gestureMark = delta.y() == 0 && wheel.phase() != Qt::NoScrollPhase;
       if (!(delta.y() == 0 && delta.x() != 0) && !gestureMark) {
         const QPointF at = wheel.globalPosition();
-        window_.MouseWheel(keyState(wheel), delta.y() > 0 ? "Su" : "Giù", static_cast<std::int32_t>(std::lround(at.x())),
+        window_.MouseWheel(keyState(wheel), delta.y() > 0 ? "Su" : "Giù",
+                           static_cast<std::int32_t>(std::lround(at.x())),
                            static_cast<std::int32_t>(std::lround(at.y())));
       }
     }

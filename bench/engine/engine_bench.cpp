@@ -9,7 +9,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
 #include "engine/Engine.h"
-#include "platform/printing/PrinterTarget.h"
+#include "engine/Recording.h"
 #include "platform/forms/surface/QtLabels.h"
 #include "platform/forms/surface/QtPageSurface.h"
-#include "engine/Recording.h"
+#include "platform/printing/PrinterTarget.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ void WritePage(std::ofstream& out, int page) {
       const int x = align == 'L' ? left : align == 'C' ? left + 640 : left + 1280;
       // "Città è €" in Windows-1252
       out << "TEXT      " << Num(x, 5) << Num(y, 5) << font << Num(6000, 6) << align << ((row + k) % 7 == 0 ? 'S' : 'N')
-          << 'N' << 'N' << "P" << page << " R" << row << " Citt\xE0 \xE8 \x80" << "\r\n";
+          << 'N' << 'N' << "P" << page << " R" << row << " Citt\xE0 \xE8 \x80"
+          << "\r\n";
     }
     out << "LINE      " << Num(600, 5) << Num(y + 135, 5) << Num(11300, 5) << Num(y + 135, 5)
         << Num(1000 + 1000 * (row % 3), 6) << (row % 5) << "\r\n";
@@ -125,10 +127,10 @@ void LoaderFigure(const fs::path& doc500) {
   engine.StampaDoc(engine.ModoStampa);
   const double run = Seconds(t);
   const double loader = engine.loaderStats().seconds - before;
-  std::printf("loader: first load of one page %.1f ms; print run of 500 pages (recording printer) %.2f s,\n"
-              "        of which LoadFile %.1f ms in %ld calls, %ld parse(s) of the file\n",
-              first * 1e3, run, loader * 1e3, engine.loaderStats().loads - loadsBefore,
-              engine.loaderStats().parses);
+  std::printf(
+      "loader: first load of one page %.1f ms; print run of 500 pages (recording printer) %.2f s,\n"
+      "        of which LoadFile %.1f ms in %ld calls, %ld parse(s) of the file\n",
+      first * 1e3, run, loader * 1e3, engine.loaderStats().loads - loadsBefore, engine.loaderStats().parses);
   std::printf("loader ratio (print-run loader time / one first load): %.2f  (goal < 5)\n", loader / first);
 }
 
@@ -174,8 +176,8 @@ void DenseFigure(const fs::path& doc, const fs::path& dir) {
     }
     renders.push_back(Seconds(t));
   }
-  std::printf("dense page (999 records) on the preview surface at zoom 100 (%dx%d px): median %.1f ms\n",
-              image.width(), image.height(), Median(draws) * 1e3);
+  std::printf("dense page (999 records) on the preview surface at zoom 100 (%dx%d px): median %.1f ms\n", image.width(),
+              image.height(), Median(draws) * 1e3);
   std::printf("pdftoppm on the same page at %.1f dpi: median %.1f ms  (ratio ours/pdftoppm %.2f)\n", dpi,
               Median(renders) * 1e3, Median(draws) / Median(renders));
 }

@@ -6,8 +6,9 @@
 // round, fills an offscreen grid with that appliance through the entry and calls the
 // COBOL module cntloop, one after the other, and prints the median times, their ratio
 // (goal: fill <= 2 x COBOL) and the memory.
-#include <QApplication>
-#include <QWidget>
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,18 +21,17 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <dlfcn.h>
-#include <unistd.h>
+#include <QApplication>
+#include <QWidget>
 
+#include "platform/modules/Modules.h"
+#include "platform/objrt/Classes.h"
+#include "platform/objrt/GridControl.h"
+#include "platform/objrt/HostApi.h"
 #include "quilmera/ContractGridState.h"
 #include "quilmera/ContractLoading.h"
-#include "samples/contracts/ContractSamples.h"
 #include "quilmera/Records.h"
-#include "platform/objrt/GridControl.h"
-#include "platform/objrt/Classes.h"
-#include "platform/objrt/HostApi.h"
-#include "platform/modules/Modules.h"
+#include "samples/contracts/ContractSamples.h"
 
 namespace {
 
@@ -62,10 +62,14 @@ int main(int argc, char** argv) {
   int repeat = 7;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
-    if (arg == "--folder") folder = argv[i + 1];
-    else if (arg == "--contracts") contracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
-    else if (arg == "--appliance-contracts") applianceContracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
-    else if (arg == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
+    if (arg == "--folder")
+      folder = argv[i + 1];
+    else if (arg == "--contracts")
+      contracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
+    else if (arg == "--appliance-contracts")
+      applianceContracts = static_cast<std::uint32_t>(std::atol(argv[i + 1]));
+    else if (arg == "--repeat")
+      repeat = std::max(1, std::atoi(argv[i + 1]));
   }
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::setenv("QUINTREL_MODULE_PATH", CNTLOOP_DIR, 1);
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
     const pid_t child = ::fork();
     if (child == 0) {
       const auto status = contract_samples::WriteContractFile(name, contract_samples::SampleContracts(options));
-      if (!status.successful()) std::fprintf(stderr, "quilmera_bench: %s: status %s\n", name.c_str(), status.text().c_str());
+      if (!status.successful())
+        std::fprintf(stderr, "quilmera_bench: %s: status %s\n", name.c_str(), status.text().c_str());
       std::_Exit(status.successful() ? 0 : 1);
     }
     int wstatus = 0;
@@ -197,8 +202,9 @@ int main(int argc, char** argv) {
   std::printf("  same fill, rows built, no grid:   %8.2f ms median of %d\n", Median(bare), repeat);
   std::printf("COBOL start + read next (anchor):  %8.2f ms median of %d, %.9s contracts\n", loop, repeat, count);
   std::printf("ratio fill / COBOL: %.2f (goal <= 2)\n", fill / loop);
-  std::printf("memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
-              "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end (COBOL run-time included)\n",
-              rssBeforeGrid, rssFilled, rssFilled - rssBeforeGrid, peakFilled, StatusKiB("VmHWM:"));
+  std::printf(
+      "memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
+      "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end (COBOL run-time included)\n",
+      rssBeforeGrid, rssFilled, rssFilled - rssBeforeGrid, peakFilled, StatusKiB("VmHWM:"));
   return 0;
 }

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   }
   std::uintmax_t bytes = 0;
   for (const char* s : {"", ".1", ".2", ".3", ".4"}) bytes += std::filesystem::file_size(name + s);
-  for (const char* s : {"", ".1", ".2", ".3", ".4"}) readWhole(name + s);   // into the page cache
+  for (const char* s : {"", ".1", ".2", ".3", ".4"}) readWhole(name + s);  // into the page cache
 
   const double open = medianSeconds([&] {
     recfile::IndexedFile f = makeFile();

@@ -28,8 +28,9 @@ constexpr std::size_t kLength = 200;
 
 recfile::IndexedFile makeFile() {
   using recfile::KeyDefinition;
-  return recfile::IndexedFile(kLength, KeyDefinition{{{0, 9}}},
-                              {KeyDefinition{{{9, 12}}}, KeyDefinition{{{21, 6}}, true}, KeyDefinition{{{27, 4}}, true}});
+  return recfile::IndexedFile(
+      kLength, KeyDefinition{{{0, 9}}},
+      {KeyDefinition{{{9, 12}}}, KeyDefinition{{{21, 6}}, true}, KeyDefinition{{{27, 4}}, true}});
 }
 
 std::string run(const std::string& command) {
@@ -86,10 +87,10 @@ int main(int argc, char** argv) {
   std::uintmax_t bytes = 0;
   for (const char* s : {"", ".1", ".2", ".3"}) {
     bytes += std::filesystem::file_size(name + s);
-    readWhole(name + s);   // into the page cache
+    readWhole(name + s);  // into the page cache
   }
-  std::printf("indexed file: %ld records of %zu bytes, four keys, %.1f MB in its key files; median of %d\n",
-              records, kLength, bytes / 1e6, rounds);
+  std::printf("indexed file: %ld records of %zu bytes, four keys, %.1f MB in its key files; median of %d\n", records,
+              kLength, bytes / 1e6, rounds);
   std::printf("%-26s %12s %12s %7s  %s\n", "key order", "COBOL ms", "ours ms", "ratio", "records read");
   const char* const keys[] = {"prime", "unique alternate", "duplicates (1,000 values)", "duplicates (10,000 values)"};
   bool same = true;

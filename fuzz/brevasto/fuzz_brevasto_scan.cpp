@@ -7,15 +7,15 @@
 //  - odd: a buffer of passing records laid at offsets taken from the input, then patched
 //    byte by byte (offset, offset, value triples), so that near-misses of every field
 //    are reached quickly.
-#include "brevasto/CheckRecord.h"
-#include "brevasto/RecordSearch.h"
-#include "brevasto/SampleRecords.h"
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <vector>
+
+#include "brevasto/CheckRecord.h"
+#include "brevasto/RecordSearch.h"
+#include "brevasto/SampleRecords.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ void compareSearches(const unsigned char* buffer, std::size_t size, bool everyFr
   }
   if (!everyFrom) return;
   // Searches that begin anywhere, on either side of a 64-byte block.
-  for (std::size_t from : {std::size_t{1}, std::size_t{3}, std::size_t{63}, std::size_t{64}, std::size_t{65}, size / 2}) {
+  for (std::size_t from :
+       {std::size_t{1}, std::size_t{3}, std::size_t{63}, std::size_t{64}, std::size_t{65}, size / 2}) {
     if (nextRecord(buffer, size, from) != nextRecordPlain(buffer, size, from)) std::abort();
   }
 }

@@ -27,15 +27,15 @@
 namespace {
 
 constexpr std::size_t kLength = 790;
-constexpr int kKeyFiles = 4;   // NAME, NAME.1, NAME.2, NAME.3
+constexpr int kKeyFiles = 4;  // NAME, NAME.1, NAME.2, NAME.3
 constexpr int kSizes[] = {120, 350, 700};
 
 recfile::IndexedFile makeFile() {
   using recfile::KeyDefinition;
   return recfile::IndexedFile(kLength, KeyDefinition{{{0, 8}}},
-                              {KeyDefinition{{{20, 6}, {0, 8}}},              // unique, joined with the prime key
-                               KeyDefinition{{{40, 3}}, true},                // duplicates, a few per value
-                               KeyDefinition{{{60, 2}}, true}});              // duplicates, long chains
+                              {KeyDefinition{{{20, 6}, {0, 8}}},  // unique, joined with the prime key
+                               KeyDefinition{{{40, 3}}, true},    // duplicates, a few per value
+                               KeyDefinition{{{60, 2}}, true}});  // duplicates, long chains
 }
 
 std::string suffix(int key) { return key == 0 ? "" : "." + std::to_string(key); }
@@ -63,7 +63,8 @@ std::string readBytes(const std::string& path) {
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The bytes of the four key files of a good file of `records` records; `variant` changes

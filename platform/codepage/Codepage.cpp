@@ -26,11 +26,16 @@ std::string codepageName() {
 char32_t decode(const std::string& s) {
   const auto u = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
   switch (s.size()) {
-    case 1: return u(0);
-    case 2: return ((u(0) & 0x1F) << 6) | (u(1) & 0x3F);
-    case 3: return ((u(0) & 0x0F) << 12) | ((u(1) & 0x3F) << 6) | (u(2) & 0x3F);
-    case 4: return ((u(0) & 0x07) << 18) | ((u(1) & 0x3F) << 12) | ((u(2) & 0x3F) << 6) | (u(3) & 0x3F);
-    default: return kNone;
+    case 1:
+      return u(0);
+    case 2:
+      return ((u(0) & 0x1F) << 6) | (u(1) & 0x3F);
+    case 3:
+      return ((u(0) & 0x0F) << 12) | ((u(1) & 0x3F) << 6) | (u(2) & 0x3F);
+    case 4:
+      return ((u(0) & 0x07) << 18) | ((u(1) & 0x3F) << 12) | ((u(2) & 0x3F) << 6) | (u(3) & 0x3F);
+    default:
+      return kNone;
   }
 }
 

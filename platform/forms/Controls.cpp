@@ -1,11 +1,14 @@
 #include "platform/forms/Controls.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,9 +17,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
-
-#include <algorithm>
-#include <cmath>
 
 #include "platform/forms/Keys.h"
 #include "platform/forms/Services.h"
@@ -164,15 +164,21 @@ void TextBox::applyChar(int character) {
   if (character <= 0 || character > 0xFFFF) return;
   int key = Qt::Key_unknown;
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-  if (character == vk::Back) key = Qt::Key_Backspace;
-  else if (character == vk::Return) key = Qt::Key_Return;
-  else if (character == vk::Escape) key = Qt::Key_Escape;
-  else if (character == vk::Tab) key = Qt::Key_Tab;
+  if (character == vk::Back)
+    key = Qt::Key_Backspace;
+  else if (character == vk::Return)
+    key = Qt::Key_Return;
+  else if (character == vk::Escape)
+    key = Qt::Key_Escape;
+  else if (character == vk::Tab)
+    key = Qt::Key_Tab;
   else if (character >= 1 && character <= 26) {  // Ctrl+A .. Ctrl+Z
     key = Qt::Key_A + (character - 1);
     modifiers = Qt::ControlModifier;
-  } else if (character >= 'a' && character <= 'z') key = Qt::Key_A + (character - 'a');
-  else if (character >= 32 && character < 127) key = character;  // Qt's keys are these codes
+  } else if (character >= 'a' && character <= 'z')
+    key = Qt::Key_A + (character - 'a');
+  else if (character >= 32 && character < 127)
+    key = character;  // Qt's keys are these codes
   QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(QChar(static_cast<char16_t>(character))));
   QCoreApplication::sendEvent(edit_, &press);
 }
@@ -292,8 +298,10 @@ ScrollBar::ScrollBar(Window& window, QWidget* container, const std::string& name
   bar_->setRange(min_, max_);
   QObject::connect(bar_, &QScrollBar::valueChanged, [this](int v) {
     if (v == value_) return;
-    if (bar_->isSliderDown()) userDrag(v);
-    else userSetValue(v);
+    if (bar_->isSliderDown())
+      userDrag(v);
+    else
+      userSetValue(v);
   });
   QObject::connect(bar_, &QScrollBar::sliderReleased, [this] { userEndDrag(); });
 }
@@ -387,9 +395,12 @@ PictureBox::PictureBox(Window& window, QWidget* container, const std::string& na
   w->setAutoFillBackground(false);
   w->pressed = [this](QMouseEvent* e) {
     int button = 0;
-    if (e->button() == Qt::LeftButton) button = 1;
-    else if (e->button() == Qt::RightButton) button = 2;
-    else if (e->button() == Qt::MiddleButton) button = 4;
+    if (e->button() == Qt::LeftButton)
+      button = 1;
+    else if (e->button() == Qt::RightButton)
+      button = 2;
+    else if (e->button() == Qt::MiddleButton)
+      button = 4;
     userMouseDown(button, shiftStateFromQt(e->modifiers()), twipsX(static_cast<int>(e->position().x())),
                   twipsY(static_cast<int>(e->position().y())));
   };

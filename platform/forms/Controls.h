@@ -9,14 +9,14 @@
 // as the user's action does; the user's actions are the functions named user* (and
 // TextBox::typeChar), which do nothing while the control cannot take input (hidden,
 // disabled, or its window disabled, hidden or unloaded).
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-
-#include <functional>
-#include <string>
-#include <vector>
 
 class QLineEdit;
 class QLabel;
@@ -102,7 +102,7 @@ class TextBox : public Control {
   void setText(const std::string& text);  // raises onChange when the text changes
   void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
-  void setLocked(bool on);                // read-only for the user
+  void setLocked(bool on);                 // read-only for the user
   void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
   // One typed character reaching the box: onKeyPress sees it by reference; a character

@@ -9,12 +9,12 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Backspace, vk::Back},  {Qt::Key_Tab, vk::Tab},         {Qt::Key_Return, vk::Return},
-    {Qt::Key_Enter, vk::Return},    {Qt::Key_Shift, vk::Shift},     {Qt::Key_Control, vk::Control},
-    {Qt::Key_Alt, vk::Menu},        {Qt::Key_Escape, vk::Escape},   {Qt::Key_Space, vk::Space},
-    {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},   {Qt::Key_End, vk::End},
-    {Qt::Key_Home, vk::Home},       {Qt::Key_Left, vk::Left},       {Qt::Key_Up, vk::Up},
-    {Qt::Key_Right, vk::Right},     {Qt::Key_Down, vk::Down},       {Qt::Key_Insert, vk::Insert},
+    {Qt::Key_Backspace, vk::Back}, {Qt::Key_Tab, vk::Tab},       {Qt::Key_Return, vk::Return},
+    {Qt::Key_Enter, vk::Return},   {Qt::Key_Shift, vk::Shift},   {Qt::Key_Control, vk::Control},
+    {Qt::Key_Alt, vk::Menu},       {Qt::Key_Escape, vk::Escape}, {Qt::Key_Space, vk::Space},
+    {Qt::Key_PageUp, vk::Prior},   {Qt::Key_PageDown, vk::Next}, {Qt::Key_End, vk::End},
+    {Qt::Key_Home, vk::Home},      {Qt::Key_Left, vk::Left},     {Qt::Key_Up, vk::Up},
+    {Qt::Key_Right, vk::Right},    {Qt::Key_Down, vk::Down},     {Qt::Key_Insert, vk::Insert},
     {Qt::Key_Delete, vk::Delete},
 };
 

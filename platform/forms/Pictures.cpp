@@ -48,11 +48,11 @@ QPixmap printer() {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 1.5));
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(9, 3, 14, 10));                  // paper going in
+  p.drawRect(QRectF(9, 3, 14, 10));  // paper going in
   p.setBrush(QColor(150, 150, 160));
-  p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);    // body
+  p.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);  // body
   p.setBrush(Qt::white);
-  p.drawRect(QRectF(8, 19, 16, 10));                 // page coming out
+  p.drawRect(QRectF(8, 19, 16, 10));  // page coming out
   p.setPen(QPen(QColor(90, 90, 90), 1));
   p.drawLine(QPointF(11, 23), QPointF(21, 23));
   p.drawLine(QPointF(11, 26), QPointF(19, 26));
@@ -146,16 +146,26 @@ QPixmap reset() {
 
 QIcon buttonPicture(ButtonPicture kind) {
   switch (kind) {
-    case ButtonPicture::Printer: return QIcon(printer());
-    case ButtonPicture::Grid: return QIcon(grid());
-    case ButtonPicture::FirstPage: return QIcon(arrow(true, true));
-    case ButtonPicture::PreviousPage: return QIcon(arrow(true, false));
-    case ButtonPicture::NextPage: return QIcon(arrow(false, false));
-    case ButtonPicture::LastPage: return QIcon(arrow(false, true));
-    case ButtonPicture::Exit: return QIcon(exitDoor());
-    case ButtonPicture::Help: return QIcon(help());
-    case ButtonPicture::Refresh: return QIcon(refresh());
-    case ButtonPicture::Reset: return QIcon(reset());
+    case ButtonPicture::Printer:
+      return QIcon(printer());
+    case ButtonPicture::Grid:
+      return QIcon(grid());
+    case ButtonPicture::FirstPage:
+      return QIcon(arrow(true, true));
+    case ButtonPicture::PreviousPage:
+      return QIcon(arrow(true, false));
+    case ButtonPicture::NextPage:
+      return QIcon(arrow(false, false));
+    case ButtonPicture::LastPage:
+      return QIcon(arrow(false, true));
+    case ButtonPicture::Exit:
+      return QIcon(exitDoor());
+    case ButtonPicture::Help:
+      return QIcon(help());
+    case ButtonPicture::Refresh:
+      return QIcon(refresh());
+    case ButtonPicture::Reset:
+      return QIcon(reset());
   }
   return {};
 }

@@ -1,11 +1,11 @@
 #include "platform/forms/Services.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QTranslator>
-
-#include <cstdio>
 #include <QMessageBox>
+#include <QTranslator>
 #include <QWidget>
 
 namespace forms {
@@ -25,7 +25,8 @@ bool loadQtItalianTranslations() {
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   auto* t = new QTranslator(QCoreApplication::instance());
   if (!t->load(QStringLiteral("qtbase_it"), folder) || !QCoreApplication::installTranslator(t)) {
-    std::fprintf(stderr, "Qt's Italian texts cannot be loaded from %s/qtbase_it.qm\n", folder.toLocal8Bit().constData());
+    std::fprintf(stderr, "Qt's Italian texts cannot be loaded from %s/qtbase_it.qm\n",
+                 folder.toLocal8Bit().constData());
     delete t;
     return false;
   }
@@ -42,8 +43,8 @@ void MsgBox(const std::string& text, const std::string& title) {
     g_msgBoxHook(text, shown);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shown), QString::fromStdString(text),
-                  QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(shown), QString::fromStdString(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);  // the box is not busy
   box.exec();

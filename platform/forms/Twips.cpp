@@ -1,9 +1,9 @@
 #include "platform/forms/Twips.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <cmath>
 
 namespace forms {
 namespace {

@@ -1,14 +1,14 @@
 #include "platform/forms/Window.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWindow>
-
-#include <algorithm>
-#include <cctype>
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Keys.h"
@@ -98,9 +98,7 @@ void Window::keepOwnedAbove() {
   if (top != nullptr) top->widget_->activateWindow();
 }
 
-void Window::setCaption(const std::string& caption) {
-  widget_->setWindowTitle(QString::fromStdString(caption));
-}
+void Window::setCaption(const std::string& caption) { widget_->setWindowTitle(QString::fromStdString(caption)); }
 
 std::string Window::caption() const { return widget_->windowTitle().toStdString(); }
 
@@ -243,8 +241,10 @@ void Window::typeText(const std::string& characters) {
   for (const char c : characters) {
     const unsigned char u = static_cast<unsigned char>(c);
     int code = 0;
-    if (std::isdigit(u) || std::isupper(u) || u == ' ' || u == vk::Back || u == vk::Return) code = u;
-    else if (std::islower(u)) code = std::toupper(u);
+    if (std::isdigit(u) || std::isupper(u) || u == ' ' || u == vk::Back || u == vk::Return)
+      code = u;
+    else if (std::islower(u))
+      code = std::toupper(u);
     keyStroke(code, 0, u);
   }
 }

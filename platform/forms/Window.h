@@ -16,12 +16,12 @@
 //
 // Every user action is a public function (keyStroke, typeText, userClose, userResize,
 // wheel); the real Qt input of the window goes through the same functions.
+#include <string>
+#include <vector>
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-
-#include <string>
-#include <vector>
 
 namespace forms {
 
@@ -62,8 +62,8 @@ class Window {
   bool acceptsInput() const;
 
   // ---- Operations ----
-  void Load();    // loads when not loaded: design values, then Form_Load
-  void Show();    // loads when needed, then shows the window, modeless
+  void Load();  // loads when not loaded: design values, then Form_Load
+  void Show();  // loads when needed, then shows the window, modeless
   void Hide();
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();

@@ -12,8 +12,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -164,20 +164,34 @@ int invoke(void* entry, P... p) {
 
 int callEntry(void* entry, const std::vector<void*>& a) {
   switch (a.size()) {
-    case 0: return invoke(entry);
-    case 1: return invoke(entry, a[0]);
-    case 2: return invoke(entry, a[0], a[1]);
-    case 3: return invoke(entry, a[0], a[1], a[2]);
-    case 4: return invoke(entry, a[0], a[1], a[2], a[3]);
-    case 5: return invoke(entry, a[0], a[1], a[2], a[3], a[4]);
-    case 6: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5]);
-    case 7: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-    case 8: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    case 9: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
-    case 10: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
-    case 11: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
-    case 12: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
-    case 13: return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
+    case 0:
+      return invoke(entry);
+    case 1:
+      return invoke(entry, a[0]);
+    case 2:
+      return invoke(entry, a[0], a[1]);
+    case 3:
+      return invoke(entry, a[0], a[1], a[2]);
+    case 4:
+      return invoke(entry, a[0], a[1], a[2], a[3]);
+    case 5:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4]);
+    case 6:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5]);
+    case 7:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
+    case 8:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    case 9:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+    case 10:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
+    case 11:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
+    case 12:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
+    case 13:
+      return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
     case 14:
       return invoke(entry, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13]);
     case 15:
@@ -308,7 +322,7 @@ void endOnSignals() {
   struct sigaction action {};
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;   // no SA_RESTART: a read that waits for input returns at once
+  action.sa_flags = 0;  // no SA_RESTART: a read that waits for input returns at once
   for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
   // A write past the file-size limit fails with EFBIG, as on a full disk, instead of
   // ending the process midway through a record.
@@ -376,7 +390,7 @@ bool waitForOutput(int fd) {
       count = 1;
     }
     const int ready = ::poll(fds, count, timeout);
-    if (ready < 0 && errno != EINTR) return true;   // the write shows the error
+    if (ready < 0 && errno != EINTR) return true;  // the write shows the error
     if (ready > 0 && fds[0].revents != 0) return true;
   }
 }

@@ -1,10 +1,10 @@
 #include "platform/objrt/Classes.h"
 
-#include <QApplication>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <QApplication>
 
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/HostApi.h"

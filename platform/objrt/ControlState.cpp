@@ -1,15 +1,15 @@
 #include "platform/objrt/ControlState.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 
 #include "platform/codepage/Codepage.h"
 
@@ -48,8 +48,8 @@ std::optional<ControlState> ReadControlState(std::string_view bytes, std::string
   const QJsonDocument doc =
       QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &parseError);
   if (parseError.error != QJsonParseError::NoError) {
-    error = "not JSON (" + parseError.errorString().toStdString() + " at byte " +
-            std::to_string(parseError.offset) + ")";
+    error =
+        "not JSON (" + parseError.errorString().toStdString() + " at byte " + std::to_string(parseError.offset) + ")";
     return std::nullopt;
   }
   if (!doc.isObject()) {

@@ -1,15 +1,15 @@
 #include "platform/objrt/Events.h"
 
 #include <dlfcn.h>
-
-#include <QCoreApplication>
-#include <QWidget>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/Handles.h"
@@ -68,8 +68,8 @@ std::shared_ptr<EntryBinding> BindEntry(std::string_view entryField, const void*
   }
   // A new reference to the module that is loaded already: it stays loaded while bound.
   // The main program is reached through the null name (its exported symbols only).
-  void* module = isMainProgram(info.dli_fname) ? ::dlopen(nullptr, RTLD_NOW)
-                                                : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+  void* module =
+      isMainProgram(info.dli_fname) ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
   if (module == nullptr) {
     std::fprintf(stderr, "objrt: entry \"%s\": %s is not loaded; nothing bound\n", name.c_str(), info.dli_fname);
     return nullptr;

@@ -6,13 +6,13 @@
 // the call. Bound entries are found by name with dlsym in the shared object that bound
 // them, and must be defined there (a symbol of a library it loads is no entry); that
 // object stays loaded while a control holds the binding.
-#include <QPointer>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QPointer>
 
 namespace objrt {
 
@@ -20,15 +20,15 @@ class GridControl;
 
 // Event numbers raised by the grid control, with their parameters (from 1):
 namespace event {
-constexpr std::int32_t Click = 50;         // 1 shift state, 2 row, 3 column (negative outside the cells)
-constexpr std::int32_t DoubleClick = 51;   // as Click
-constexpr std::int32_t RightClick = 53;    // as Click
-constexpr std::int32_t KeyPress = -603;    // 1 character code (host code page)
-constexpr std::int32_t MouseMove = -606;   // 1 buttons (1 left, 2 right, 4 middle), 2 shift state, 3 x, 4 y
-constexpr std::int32_t KeyDown = -602;     // 1 Windows key code, 2 shift state
-constexpr std::int32_t RowSelect = 29;     // 1 row
-constexpr std::int32_t RowUnselect = 32;   // 1 row
-constexpr std::int32_t Destroyed = 66;     // none; the event object's "getobject" is the control going away
+constexpr std::int32_t Click = 50;        // 1 shift state, 2 row, 3 column (negative outside the cells)
+constexpr std::int32_t DoubleClick = 51;  // as Click
+constexpr std::int32_t RightClick = 53;   // as Click
+constexpr std::int32_t KeyPress = -603;   // 1 character code (host code page)
+constexpr std::int32_t MouseMove = -606;  // 1 buttons (1 left, 2 right, 4 middle), 2 shift state, 3 x, 4 y
+constexpr std::int32_t KeyDown = -602;    // 1 Windows key code, 2 shift state
+constexpr std::int32_t RowSelect = 29;    // 1 row
+constexpr std::int32_t RowUnselect = 32;  // 1 row
+constexpr std::int32_t Destroyed = 66;    // none; the event object's "getobject" is the control going away
 }  // namespace event
 
 using EntryFunction = std::int32_t (*)(const std::int32_t* eventObject);

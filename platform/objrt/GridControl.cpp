@@ -1,12 +1,12 @@
 #include "platform/objrt/GridControl.h"
 
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QMouseEvent>
-
 #include <algorithm>
 #include <set>
 #include <utility>
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "platform/forms/Keys.h"
 
@@ -30,13 +30,19 @@ int CharacterCodeOf(const QKeyEvent* e) {
   if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return 0;
   switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Enter:
+      return 13;
+    case Qt::Key_Escape:
+      return 27;
+    case Qt::Key_Backspace:
+      return 8;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Delete: return 0;
-    default: break;
+    case Qt::Key_Backtab:
+      return 9;
+    case Qt::Key_Delete:
+      return 0;
+    default:
+      break;
   }
   const QList<uint> text = e->text().toUcs4();
   if (text.isEmpty()) return 0;
@@ -133,7 +139,8 @@ void GridControl::selectRows(int first, int last, bool select) {
     return;
   }
   if (selectType_ != objrt::SelectRows) last = first;
-  const auto flags = selectType_ == objrt::SelectRows ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+  const auto flags =
+      selectType_ == objrt::SelectRows ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
   selectionModel()->select(QItemSelection(model_.index(first, 0), model_.index(last, lastColumn)), flags);
   const int column = std::max(currentIndex().column(), 0);
   selectionModel()->setCurrentIndex(model_.index(first, column), QItemSelectionModel::NoUpdate);

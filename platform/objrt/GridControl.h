@@ -2,12 +2,12 @@
 // The grid control: a QTableView over a GridModel, made in a host window. Real mouse
 // and keyboard input raises the numbered events of Events.h, which call the entries
 // bound to them.
-#include <QTableView>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QTableView>
 
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/Events.h"
@@ -67,9 +67,9 @@ class GridControl : public QTableView {
   QPointer<QWidget> container_;
   std::map<std::int32_t, std::shared_ptr<EntryBinding>> bindings_;
   int selectType_ = objrt::SelectOneRow;
-  int userInput_ = 0;          // > 0 while real input is being handled (0 during an entry)
+  int userInput_ = 0;  // > 0 while real input is being handled (0 during an entry)
   std::vector<std::pair<std::int32_t, int>> pendingRowEvents_;  // event number, row
-  bool pressed_ = false;       // a button went down on the cells
+  bool pressed_ = false;                                        // a button went down on the cells
   bool afterDoubleClick_ = false;
   bool headerAfterDoubleClick_ = false;
 };

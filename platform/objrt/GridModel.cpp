@@ -101,7 +101,8 @@ GridModel::Colours* GridModel::colours(int row, int column) {
 }
 
 QColor GridModel::fromOleColour(std::uint32_t ole) {
-  return QColor(static_cast<int>(ole & 0xFF), static_cast<int>((ole >> 8) & 0xFF), static_cast<int>((ole >> 16) & 0xFF));
+  return QColor(static_cast<int>(ole & 0xFF), static_cast<int>((ole >> 8) & 0xFF),
+                static_cast<int>((ole >> 16) & 0xFF));
 }
 
 bool GridModel::setCellBackColor(int row, int column, std::uint32_t oleColour) {

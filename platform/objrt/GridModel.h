@@ -1,15 +1,15 @@
 #pragma once
 // The grid's table: rows of 8-bit texts kept exactly as the module gave them, shown
 // through the host code page, with optional colours per cell. Rows and columns from 0.
-#include <QAbstractTableModel>
-#include <QColor>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QAbstractTableModel>
+#include <QColor>
 
 #include "platform/objrt/ControlState.h"
 

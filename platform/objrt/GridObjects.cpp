@@ -1,9 +1,9 @@
 // The grid's objects: control site, domain, row, column and cell sets, cells.
-#include <QApplication>
-#include <QClipboard>
-
 #include <algorithm>
 #include <cstdio>
+
+#include <QApplication>
+#include <QClipboard>
 
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/ControlState.h"
@@ -49,9 +49,7 @@ void Cell::setforecolor(std::int32_t colour) {
 
 Window Cell::getparent() const { return isNull() ? Window() : Window(grid_->container()); }
 
-Cell CellSet::getitem(std::int32_t row, std::int32_t column) const {
-  return grid_ ? Cell(grid_, row, column) : Cell();
-}
+Cell CellSet::getitem(std::int32_t row, std::int32_t column) const { return grid_ ? Cell(grid_, row, column) : Cell(); }
 
 // Rows
 
@@ -204,8 +202,7 @@ ControlSite ControlSiteClass::fromstream(const Window& window, const Stream& str
   std::string error;
   std::optional<ControlState> state = ReadControlState(stream.bytes(), error);
   if (!state) {
-    std::fprintf(stderr, "objrt: saved control state cannot be read (%s); the grid has no columns\n",
-                 error.c_str());
+    std::fprintf(stderr, "objrt: saved control state cannot be read (%s); the grid has no columns\n", error.c_str());
     state = ControlState{};
   }
   return ControlSite(new GridControl(window.widget(), *state));

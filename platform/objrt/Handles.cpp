@@ -1,9 +1,9 @@
 #include "platform/objrt/Handles.h"
 
-#include <QWidget>
-
 #include <unordered_map>
 #include <variant>
+
+#include <QWidget>
 
 namespace objrt {
 namespace {

@@ -6,12 +6,12 @@
 // or one whose window or control has been destroyed, resolves to nothing (a null
 // object), never to a stale pointer. The host registers its windows and memory blocks
 // through the C functions of HostApi.h.
-#include <QPointer>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+
+#include <QPointer>
 
 class QObject;
 class QWidget;

@@ -1,9 +1,9 @@
 #pragma once
 // What the host application uses of the object run-time: handles for its windows and
 // memory blocks, control classes by name, and the user events posted to its windows.
-#include <QEvent>
-
 #include <cstdint>
+
+#include <QEvent>
 
 extern "C" {
 

@@ -6,8 +6,6 @@
 //
 // Rows and columns are numbered from 0 everywhere (row set, cell set, column set, row
 // value arrays and the parameters of the grid's events).
-#include <QPointer>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QPointer>
 
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/Handles.h"
@@ -24,7 +24,6 @@ class QRect;
 class QWidget;
 
 namespace objrt {
-
 
 // A text answered by a message ("classname").
 class TextObject {
@@ -218,7 +217,7 @@ class RowSet {
 
   // Not messages of the class library; for the grid commands.
   std::int32_t rowCount() const;
-  std::int32_t currentRow() const;         // -1 when there is none
+  std::int32_t currentRow() const;                 // -1 when there is none
   std::vector<std::int32_t> selectedRows() const;  // ascending
   std::int32_t selectType() const;
 

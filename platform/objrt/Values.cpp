@@ -20,7 +20,8 @@ bool SafeArray::boundsFit(std::int32_t elements, std::int32_t lowerBound) {
 
 SafeArray::SafeArray(std::int32_t elements, std::int32_t lowerBound) : lowerBound_(lowerBound) {
   if (boundsFit(elements, lowerBound)) {
-    values_ = std::make_shared<std::vector<std::optional<std::string>>>(static_cast<std::size_t>(std::max(elements, 0)));
+    values_ =
+        std::make_shared<std::vector<std::optional<std::string>>>(static_cast<std::size_t>(std::max(elements, 0)));
   }
 }
 

@@ -1,4 +1,6 @@
 // Host windows, client panes and the window class.
+#include <cstdio>
+
 #include <QFrame>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -6,8 +8,6 @@
 #include <QScreen>
 #include <QVariant>
 #include <QWindow>
-
-#include <cstdio>
 
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/GridControl.h"
@@ -47,7 +47,8 @@ class PaneFrame : public QFrame {
 
 std::string TextObject::getvaluewithsize(std::int32_t size) const {
   std::string out(256, ' ');
-  const std::size_t n = std::min<std::size_t>(std::max<std::int32_t>(size, 0), std::min<std::size_t>(text_.size(), 256));
+  const std::size_t n =
+      std::min<std::size_t>(std::max<std::int32_t>(size, 0), std::min<std::size_t>(text_.size(), 256));
   out.replace(0, n, text_, 0, n);
   return out;
 }

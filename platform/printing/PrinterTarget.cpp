@@ -3,6 +3,10 @@
 // than through Qt's CUPS back-end) tells us whether the printer took the job.
 #include "platform/printing/PrinterTarget.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -10,21 +14,16 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <cups/cups.h>
-#include <unistd.h>
 
-#include <atomic>
-
-#include "platform/printing/Printers.h"
 #include "platform/forms/surface/QtText.h"
+#include "platform/printing/Printers.h"
 
 namespace printing {
 namespace {
 
 std::atomic<int> g_jobCounter{0};
 
-std::string defaultTitle() {
-  return "quintrel-" + std::to_string(getpid()) + "-" + std::to_string(++g_jobCounter);
-}
+std::string defaultTitle() { return "quintrel-" + std::to_string(getpid()) + "-" + std::to_string(++g_jobCounter); }
 
 }  // namespace
 
@@ -162,12 +161,10 @@ void PrinterTarget::Circle(double x, double y, double radius) {
   painter_->drawEllipse(dev(x, y), r, r);
 }
 
-void PrinterTarget::PaintPicture(const engine::Picture& picture, double x, double y, double width,
-                                 double height, double srcX, double srcY, double srcWidth,
-                                 double srcHeight) {
+void PrinterTarget::PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
+                                 double srcX, double srcY, double srcWidth, double srcHeight) {
   if (!ensureJob()) return;
-  forms::paintPictureInto(*painter_, picture, dev(x, y), dev(x + width, y + height), srcX, srcY, srcWidth,
-                          srcHeight);
+  forms::paintPictureInto(*painter_, picture, dev(x, y), dev(x + width, y + height), srcX, srcY, srcWidth, srcHeight);
 }
 
 }  // namespace printing

@@ -9,13 +9,14 @@
 // job that ends right after a page break has no empty last page. Failures (the printer is
 // unknown, the job cannot be opened, a page cannot be sent) set Failed()/ErrorText();
 // the rest of the job is ignored and nothing is sent.
-#include <QFont>
-#include <QPainter>
 #include <memory>
 #include <string>
 
-#include "platform/forms/surface/QtTargetState.h"
+#include <QFont>
+#include <QPainter>
+
 #include "engine/Targets.h"
+#include "platform/forms/surface/QtTargetState.h"
 
 class QPrinter;
 class QTemporaryFile;
@@ -54,8 +55,8 @@ class PrinterTarget : public forms::QtTargetState<engine::PrinterDevice> {
   void Print(const std::string& text) override;
   void Line(double x1, double y1, double x2, double y2) override;
   void Circle(double x, double y, double radius) override;
-  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
-                    double srcX, double srcY, double srcWidth, double srcHeight) override;
+  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height, double srcX,
+                    double srcY, double srcWidth, double srcHeight) override;
 
  private:
   bool ensureJob();

@@ -1,11 +1,12 @@
 #include "platform/recfile/IndexedFile.h"
 
-#include <db.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include <db.h>
 
 #include "platform/recfile/FileName.h"
 #include "platform/recfile/PageCheck.h"
@@ -111,9 +112,7 @@ struct IndexedFile::Impl {
     return userDbt(keyArea.data(), keyArea.size(), n);
   }
 
-  std::string filePath(std::size_t key) const {
-    return key == 0 ? path : path + "." + std::to_string(key);
-  }
+  std::string filePath(std::size_t key) const { return key == 0 ? path : path + "." + std::to_string(key); }
 
   bool validKeys() const {
     for (const auto& k : keys) {
@@ -336,7 +335,7 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   if (rc == DB_NOTFOUND) {
     position = Position::None;
     if (how == DB_FIRST || atLastEntry()) return status::EndOfFile;
-    closeCursor();   // the chain of leaves ended before the last one: damage
+    closeCursor();  // the chain of leaves ended before the last one: damage
     return status::PermanentError;
   }
   position = Position::Next;

@@ -1,39 +1,39 @@
 #include "platform/recfile/PageCheck.h"
 
-#include <db.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+
+#include <db.h>
 
 namespace recfile::detail {
 namespace {
 
 // Berkeley DB 5.3 page layout (db_page.h), little-endian.
-constexpr std::size_t kHeader = 26;   // lsn 0-7, pgno 8-11, prev 12-15, next 16-19, entries 20-21,
-                                      // high free offset 22-23, level 24, type 25; item table from 26
+constexpr std::size_t kHeader = 26;  // lsn 0-7, pgno 8-11, prev 12-15, next 16-19, entries 20-21,
+                                     // high free offset 22-23, level 24, type 25; item table from 26
 enum PageType : unsigned char {
   kInvalid = 0,
   kInternalBtree = 3,
   kInternalRecno = 4,
   kLeafBtree = 5,
-  kLeafRecno = 6,   // off-page duplicates of a DB_DUP key
+  kLeafRecno = 6,  // off-page duplicates of a DB_DUP key
   kOverflow = 7,
   kBtreeMeta = 9,
   kLeafDuplicate = 12,
 };
 enum ItemType : unsigned char { kKeyData = 1, kDuplicate = 2, kOverflowItem = 3 };
 constexpr unsigned char kDeletedBit = 0x80;
-constexpr std::size_t kOverflowItemSize = 12;    // unused 2, type 1, unused 1, pgno 4, total length 4
-constexpr std::size_t kBtreeInternalHeader = 12; // length 2, type 1, unused 1, pgno 4, nrecs 4
-constexpr std::size_t kRecnoInternalSize = 8;    // pgno 4, nrecs 4
+constexpr std::size_t kOverflowItemSize = 12;     // unused 2, type 1, unused 1, pgno 4, total length 4
+constexpr std::size_t kBtreeInternalHeader = 12;  // length 2, type 1, unused 1, pgno 4, nrecs 4
+constexpr std::size_t kRecnoInternalSize = 8;     // pgno 4, nrecs 4
 constexpr std::uint32_t kBtreeMagic = 0x053162;
 
 std::uint16_t u16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
@@ -60,9 +60,10 @@ bool validLeafItem(const unsigned char* page, std::size_t pageSize, std::size_t 
     if (!validPointer(target, self)) return false;
     // An overflow item names overflow pages; a duplicate item the root of a tree of duplicates.
     if (links != nullptr) {
-      links->push_back(type == kOverflowItem
-                           ? PageLink{target, typeBit(kOverflow), 0}
-                           : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate), 0});
+      links->push_back(
+          type == kOverflowItem
+              ? PageLink{target, typeBit(kOverflow), 0}
+              : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate), 0});
     }
     return true;
   }
@@ -126,7 +127,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   const unsigned char level = page[24];
   const unsigned char type = page[25];
   // Bytes past `size` are zeros; an item that reaches them still lies inside the page.
-  if (type == kInvalid) return entries == 0;   // a free page, or one never written
+  if (type == kInvalid) return entries == 0;  // a free page, or one never written
   if (u32(page + 8) != pageNumber) return false;
   if (type == kOverflow) {
     if (kHeader + highFree > pageSize || entries == 0) return false;
@@ -138,10 +139,10 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   const bool internal = type == kInternalBtree || type == kInternalRecno;
   if (!leaf && !internal) return false;
   if (leaf ? level != 1 : level < 2) return false;
-  if (internal && entries == 0) return false;   // libdb's search would go round it for ever
+  if (internal && entries == 0) return false;  // libdb's search would go round it for ever
   const std::size_t table = kHeader + 2 * static_cast<std::size_t>(entries);
   if (table > highFree || highFree > pageSize) return false;
-  if (type == kLeafBtree && entries % 2 != 0) return false;   // key and data in pairs
+  if (type == kLeafBtree && entries % 2 != 0) return false;  // key and data in pairs
   // Leaves are chained to the leaves before and after them, of the same kind.
   if (leaf) {
     for (const std::uint32_t sibling : {u32(page + 12), u32(page + 16)}) {
@@ -152,7 +153,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
   std::size_t lowest = pageSize;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
-    if (offset < table || offset < highFree) return false;   // items lie above the free space
+    if (offset < table || offset < highFree) return false;  // items lie above the free space
     lowest = std::min(lowest, offset);
     const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
                          : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
@@ -206,7 +207,7 @@ bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool f
   for (std::size_t i = 0; i < entries; ++i) {
     unsigned char* item = page + u16(page + kHeader + 2 * i);
     std::uint64_t holds = most;
-    if (page[24] == 2) {   // the child is a leaf: its item count
+    if (page[24] == 2) {  // the child is a leaf: its item count
       unsigned char header[kHeader];
       const off_t at = static_cast<off_t>(u32(item)) * static_cast<off_t>(pageSize);
       const bool leaf = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header) &&
@@ -239,14 +240,14 @@ bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool f
 // read in key order would go round the chain for ever or skip part of it. Kept per
 // descriptor from the read of its meta page (at open) and forgotten when libdb writes to
 // it, so that pages changed by this process are not held against what was read before.
-constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;   // a neighbour not known yet
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;  // a neighbour not known yet
 
 struct PageKind {
-  std::uint32_t types = 0;    // read: the bit of its type; expected: the bits allowed
-  unsigned char level = 0;    // 0: any
-  std::uint32_t prev = kNoPage;   // leaves: the previous and next leaves, as read or expected
+  std::uint32_t types = 0;       // read: the bit of its type; expected: the bits allowed
+  unsigned char level = 0;       // 0: any
+  std::uint32_t prev = kNoPage;  // leaves: the previous and next leaves, as read or expected
   std::uint32_t next = kNoPage;
-  std::uint32_t shape = 0;        // read: the item count and the start of the items
+  std::uint32_t shape = 0;  // read: the item count and the start of the items
   bool operator==(const PageKind&) const = default;
 };
 
@@ -280,7 +281,8 @@ class FilePages {
   // The state of page `n`, made fresh when it belongs to an epoch before a write.
   // The reference holds until the next call.
   PageState& at(std::uint32_t n) {
-    if (n >= table_.size() && n < limit_) table_.resize(std::min(limit_, std::max<std::size_t>(n + 1, 2 * table_.size())));
+    if (n >= table_.size() && n < limit_)
+      table_.resize(std::min(limit_, std::max<std::size_t>(n + 1, 2 * table_.size())));
     PageState& state = n < table_.size() ? table_[n] : beyond_[n];
     if (state.epoch != epoch_) state = PageState{epoch_, {}, {}};
     return state;
@@ -298,7 +300,7 @@ class FilePages {
 
  private:
   std::vector<PageState> table_;
-  std::size_t limit_ = 0;   // the pages of the file when its meta page was read
+  std::size_t limit_ = 0;  // the pages of the file when its meta page was read
   std::unordered_map<std::uint32_t, PageState> beyond_;
   std::uint32_t epoch_ = 1;
   bool written_ = false;
@@ -317,8 +319,7 @@ std::mutex pagesMutex;
 std::unordered_map<int, FilePages> pagesByDescriptor;
 
 // A leaf's link to its neighbour `sibling`, whose link back (`back` of it) must be `self`.
-bool consistentSibling(FilePages& file, std::uint32_t self, std::uint32_t sibling,
-                       std::uint32_t PageKind::*back) {
+bool consistentSibling(FilePages& file, std::uint32_t self, std::uint32_t sibling, std::uint32_t PageKind::*back) {
   if (sibling == 0) return true;
   if (const PageKind* read = file.read(sibling)) return read->*back == self;
   file.at(sibling).expected.*back = self;
@@ -477,8 +478,8 @@ int regularFileOpen(const char* path, int flags, ...) {
 void checkFilesOnAccess() {
   static const bool installed = [] {
     return db_env_set_func_open(regularFileOpen) == 0 && db_env_set_func_close(forgettingClose) == 0 &&
-           db_env_set_func_pread(checkedPread) == 0 &&
-           db_env_set_func_seek(refusingSeek) == 0 && db_env_set_func_pwrite(forgettingPwrite) == 0;
+           db_env_set_func_pread(checkedPread) == 0 && db_env_set_func_seek(refusingSeek) == 0 &&
+           db_env_set_func_pwrite(forgettingPwrite) == 0;
   }();
   (void)installed;
 }

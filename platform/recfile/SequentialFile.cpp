@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
 
-#include "platform/recfile/FileName.h"
 #include "platform/modules/Modules.h"
 #include "platform/modules/ProcessEnd.h"
+#include "platform/recfile/FileName.h"
 
 namespace recfile {
 namespace {
@@ -105,12 +105,11 @@ class SequentialFile::Worker {
   std::function<void()> job_;
   bool busy_ = false;
   bool stop_ = false;
-  std::thread thread_;   // last: started once the rest is ready
+  std::thread thread_;  // last: started once the rest is ready
 };
 
 SequentialFile::SequentialFile(std::size_t recordLength)
-    : recordLength_(recordLength == 0 ? 1 : recordLength),
-      capacity_(std::max(kBufferBytes, recordLength_)) {}
+    : recordLength_(recordLength == 0 ? 1 : recordLength), capacity_(std::max(kBufferBytes, recordLength_)) {}
 
 SequentialFile::~SequentialFile() {
   if (isOpen()) close();
@@ -307,13 +306,13 @@ FileStatus SequentialFile::write(const char* record) {
   if (mode_ != Mode::Output) return status::WriteNotAllowed;
   if (pending_ + recordLength_ > capacity_) {
     if (FileStatus st = flush(); !st.successful()) {
-      detail::actOnPendingSignal();   // a write that a signal ended is no failure to report
+      detail::actOnPendingSignal();  // a write that a signal ended is no failure to report
       return st;
     }
   }
   std::memcpy(buffer_.get() + pending_, record, recordLength_);
   pending_ += recordLength_;
-  detail::actOnPendingSignal();   // the record is in: the exit routine's close writes it
+  detail::actOnPendingSignal();  // the record is in: the exit routine's close writes it
   return status::Success;
 }
 

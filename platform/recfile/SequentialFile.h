@@ -91,19 +91,19 @@ class SequentialFile {
   std::size_t recordLength_;
   Mode mode_ = Mode::Closed;
   int fd_ = -1;
-  bool atEnd_ = false;        // end of file already reported once
+  bool atEnd_ = false;  // end of file already reported once
   bool readFailed_ = false;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
-  char* next_ = nullptr;      // input: next unread byte
-  char* end_ = nullptr;       // input: end of the bytes read
-  std::size_t pending_ = 0;   // output: bytes buffered, not yet written
-  std::uint64_t written_ = 0; // output: bytes in the file
-  std::size_t writePiece_ = SIZE_MAX;   // output: most bytes per write() (pipes: whole records)
+  char* next_ = nullptr;               // input: next unread byte
+  char* end_ = nullptr;                // input: end of the bytes read
+  std::size_t pending_ = 0;            // output: bytes buffered, not yet written
+  std::uint64_t written_ = 0;          // output: bytes in the file
+  std::size_t writePiece_ = SIZE_MAX;  // output: most bytes per write() (pipes: whole records)
   bool writeBehind_ = false;
-  std::unique_ptr<char[]> spare_;            // write-behind: the buffer being written
-  FileStatus writeStatus_;                   // write-behind: of the block written last
-  std::unique_ptr<Worker> worker_;           // last: its thread uses the members above
+  std::unique_ptr<char[]> spare_;   // write-behind: the buffer being written
+  FileStatus writeStatus_;          // write-behind: of the block written last
+  std::unique_ptr<Worker> worker_;  // last: its thread uses the members above
   std::string path_;
 };
 

@@ -95,8 +95,8 @@ class CursesScreen : public TextScreen {
   }
 
   SCREEN* term_;
-  std::vector<std::string> shadow_;   // the screen as drawn, host code page
-  std::vector<Pending> pending_;      // displays not drawn yet, the last one per position
+  std::vector<std::string> shadow_;  // the screen as drawn, host code page
+  std::vector<Pending> pending_;     // displays not drawn yet, the last one per position
   Clock::time_point nextRefresh_{};
   bool finished_ = false;
 };

@@ -14,9 +14,12 @@ const std::array<std::string, 256>& table() {
     for (int b = 0; b < 256; ++b) {
       const char c = static_cast<char>(b);
       // A control character would move the cursor: one dot in its column.
-      if (b < 0x20 || b == 0x7F) out[b] = ".";
-      else if (!codepage::CharacterOf(static_cast<unsigned char>(b))) out[b] = "?";
-      else out[b] = codepage::HostToUtf8(std::string_view(&c, 1));
+      if (b < 0x20 || b == 0x7F)
+        out[b] = ".";
+      else if (!codepage::CharacterOf(static_cast<unsigned char>(b)))
+        out[b] = "?";
+      else
+        out[b] = codepage::HostToUtf8(std::string_view(&c, 1));
     }
     return out;
   }();

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/modules/ProcessEnd.h"
 #include "platform/textscreen/CursesScreen.h"
 #include "platform/textscreen/Showable.h"
-#include "platform/modules/ProcessEnd.h"
 
 namespace recfile {
 namespace {
@@ -41,7 +41,7 @@ class PlainScreen : public TextScreen {
     const std::uint32_t code = positionCode(position);
     for (Pending& p : pending_) {
       if (p.code != code) continue;
-      if (now() < nextProgress_) {   // a new round, within the second: only kept
+      if (now() < nextProgress_) {  // a new round, within the second: only kept
         p.field.assign(field);
         return;
       }
@@ -58,7 +58,7 @@ class PlainScreen : public TextScreen {
 
  private:
   struct Pending {
-    std::uint32_t code;   // the four characters of the position
+    std::uint32_t code;  // the four characters of the position
     std::string field;
   };
 
@@ -148,16 +148,15 @@ TextScreen& screen() {
   return *s;
 }
 
-void setScreen(std::unique_ptr<TextScreen> screen) {
-  screenHolder() = std::move(screen);
-}
+void setScreen(std::unique_ptr<TextScreen> screen) { screenHolder() = std::move(screen); }
 
 void display(std::string_view position, std::string_view field, DisplayKind kind) {
   screen().display(position, field, kind);
 }
 
 MemoryScreen::MemoryScreen(int lines, int width)
-    : width_(width), lines_(static_cast<std::size_t>(std::max(lines, 1)), std::string(static_cast<std::size_t>(width), ' ')) {}
+    : width_(width),
+      lines_(static_cast<std::size_t>(std::max(lines, 1)), std::string(static_cast<std::size_t>(width), ' ')) {}
 
 void MemoryScreen::display(std::string_view position, std::string_view field, DisplayKind kind) {
   displays_.push_back({std::string(position), std::string(field), kind});
@@ -166,8 +165,8 @@ void MemoryScreen::display(std::string_view position, std::string_view field, Di
   if (!parsePosition(position, line, column)) return;
   if (line > static_cast<int>(lines_.size()) || column > width_) return;
   const std::size_t room = static_cast<std::size_t>(width_ - column + 1);
-  lines_[static_cast<std::size_t>(line - 1)].replace(static_cast<std::size_t>(column - 1),
-                                                     std::min(room, field.size()), field.substr(0, room));
+  lines_[static_cast<std::size_t>(line - 1)].replace(static_cast<std::size_t>(column - 1), std::min(room, field.size()),
+                                                     field.substr(0, room));
 }
 
 std::string MemoryScreen::line(int line) const {

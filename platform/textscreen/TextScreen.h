@@ -28,8 +28,7 @@ class TextScreen {
  public:
   virtual ~TextScreen() = default;
   // A position that is not four digits with line and column from 01 is ignored.
-  virtual void display(std::string_view position, std::string_view field,
-                       DisplayKind kind = DisplayKind::Normal) = 0;
+  virtual void display(std::string_view position, std::string_view field, DisplayKind kind = DisplayKind::Normal) = 0;
   // Shows everything still pending (the last progress, the last refresh).
   virtual void finish() = 0;
 };
@@ -53,8 +52,7 @@ class MemoryScreen : public TextScreen {
     DisplayKind kind;
   };
   explicit MemoryScreen(int lines = 25, int width = 80);
-  void display(std::string_view position, std::string_view field,
-               DisplayKind kind = DisplayKind::Normal) override;
+  void display(std::string_view position, std::string_view field, DisplayKind kind = DisplayKind::Normal) override;
   void finish() override { ++finishes_; }
 
   // Line `line` (1-based) as shown, `width` characters (raw bytes, no conversion).

@@ -23,8 +23,7 @@ bool exists(const std::string& path) {
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -88,10 +87,10 @@ std::string toLinux(std::string_view windowsName) {
   if (windowsName.empty()) return std::string();
   if (windowsName.front() == '/') return std::string(windowsName);
 
-  std::string folder;   // the resolved part so far; empty means the working folder
+  std::string folder;  // the resolved part so far; empty means the working folder
   bool resolving = true;
-  const bool hasDrive = windowsName.size() >= 2 && windowsName[1] == ':' &&
-                        std::isalpha(static_cast<unsigned char>(windowsName[0]));
+  const bool hasDrive =
+      windowsName.size() >= 2 && windowsName[1] == ':' && std::isalpha(static_cast<unsigned char>(windowsName[0]));
   if (hasDrive) {
     folder = driveFolder(windowsName[0]);
     windowsName.remove_prefix(2);

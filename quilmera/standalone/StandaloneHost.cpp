@@ -1,15 +1,15 @@
 #include "quilmera/standalone/StandaloneHost.h"
 
-#include <QResizeEvent>
-
 #include <cstdlib>
 #include <cstring>
 
-#include "quilmera/ContractGridState.h"
+#include <QResizeEvent>
+
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
+#include "quilmera/ContractGridState.h"
 #include "quilmera/quilmera.h"
 
 namespace quilmod::standalone {
@@ -43,8 +43,10 @@ std::optional<Options> ParseArguments(int argc, char** argv, std::string& error)
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--print") o.print = true;
-    else words.push_back(arg);
+    if (arg == "--print")
+      o.print = true;
+    else
+      words.push_back(arg);
   }
   if (words.size() != 2) {
     error = "usage: quilmera [--print] DATAFOLDER APPLIANCE";

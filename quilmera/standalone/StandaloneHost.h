@@ -10,12 +10,12 @@
 // user event the module posts is printed with its code and GridRecord.ChosenCode.
 // With --print, or without a display, it fills, prints the rows as tab-separated text
 // and ends with ReturnCode as its exit status.
-#include <QMainWindow>
-
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include <QMainWindow>
 
 #include "quilmera/Records.h"
 

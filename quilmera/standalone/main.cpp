@@ -1,13 +1,13 @@
 // The stand-alone quilmera: see StandaloneHost.h.
-#include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include <QApplication>
+
+#include "platform/modules/Modules.h"
 #include "quilmera/ModuleStorage.h"
 #include "quilmera/standalone/StandaloneHost.h"
-#include "platform/modules/Modules.h"
 
 int main(int argc, char** argv) {
   using namespace quilmod::standalone;

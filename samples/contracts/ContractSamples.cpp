@@ -15,20 +15,24 @@ using std::chrono::year_month_day;
 
 // Texts in the host code page (Windows-1252): "\xf2" is "ò", "\xe0" is "à".
 const char* const kDescriptions[] = {
-    "Caldaia murale a condensazione 24 kW", "Climatizzatore dual split 9000+12000 BTU",
-    "Scaldabagno elettrico 80 litri",       "Pompa di calore aria-acqua 8 kW",
-    "Bruciatore a gasolio monostadio",      "Caldaia a basamento in ghisa",
-    "Condizionatore portatile",             "Stufa a pellet canalizzata 11 kW",
+    "Caldaia murale a condensazione 24 kW",
+    "Climatizzatore dual split 9000+12000 BTU",
+    "Scaldabagno elettrico 80 litri",
+    "Pompa di calore aria-acqua 8 kW",
+    "Bruciatore a gasolio monostadio",
+    "Caldaia a basamento in ghisa",
+    "Condizionatore portatile",
+    "Stufa a pellet canalizzata 11 kW",
 };
 const char* const kAddresses[] = {
-    "Via Garibaldi 12, Milano",    "Corso Vittorio Emanuele 204, Torino", "Piazza del Duomo 3, Firenze",
-    "Via Roma 88, Bologna",        "Viale Europa 15/B, Bergamo",          "Via dell'Universit\xe0 7, Pavia",
-    "Largo Augusto 1, Como",       "Via Niccol\xf2 Tommaseo 40, Padova",
+    "Via Garibaldi 12, Milano", "Corso Vittorio Emanuele 204, Torino", "Piazza del Duomo 3, Firenze",
+    "Via Roma 88, Bologna",     "Viale Europa 15/B, Bergamo",          "Via dell'Universit\xe0 7, Pavia",
+    "Largo Augusto 1, Como",    "Via Niccol\xf2 Tommaseo 40, Padova",
 };
 const char* const kCustomers[] = {
-    "Bianchi Giovanni", "Rossi Maria",       "Condominio Le Magnolie", "Esposito Salvatore",
-    "Ferrari S.r.l.",   "Colombo Francesca", "Ricci & Figli S.n.c.",   "Forn\xe0 Niccol\xf2",
-    "Romano Giuseppe",  "Gallo Anna",        "Conti Luca",             "De Luca Chiara",
+    "Bianchi Giovanni",  "Rossi Maria",          "Condominio Le Magnolie", "Esposito Salvatore", "Ferrari S.r.l.",
+    "Colombo Francesca", "Ricci & Figli S.n.c.", "Forn\xe0 Niccol\xf2",    "Romano Giuseppe",    "Gallo Anna",
+    "Conti Luca",        "De Luca Chiara",
 };
 const char* const kTechnicians[] = {"Marino Paolo", "Greco Stefano", "Bruno Alessandro", "Fontana Davide",
                                     "Moretti Sara"};

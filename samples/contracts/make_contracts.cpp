@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     const bool hasValue = i + 1 < argc;
     std::uint32_t* number = nullptr;
-    if (arg == "--contracts") number = &options.contracts;
-    else if (arg == "--appliances") number = &options.appliances;
-    else if (arg == "--seed") number = &options.seed;
+    if (arg == "--contracts")
+      number = &options.contracts;
+    else if (arg == "--appliances")
+      number = &options.appliances;
+    else if (arg == "--seed")
+      number = &options.seed;
     if (number) {
       if (!hasValue || !ParseNumber(argv[++i], *number)) return Usage();
     } else if (arg == "--appliance") {

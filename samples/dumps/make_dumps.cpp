@@ -16,9 +16,6 @@
 // Prints what it planted: "bytes B passing P near-misses M keys-only K".
 // The sample files in TREMALK4/ beside this source were made with
 //   make_dumps samples/dumps/TREMALK4
-#include "brevasto/CheckRecord.h"
-#include "brevasto/SampleRecords.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +24,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "brevasto/CheckRecord.h"
+#include "brevasto/SampleRecords.h"
 
 namespace {
 
@@ -111,9 +111,18 @@ std::vector<Planting> plan(const Options& o, const std::vector<std::uint64_t>& e
   return kept;
 }
 
-constexpr std::string_view kText[] = {"FATTURA ", "CLIENTE ", "ROSSI MARIO ", "VIA ROMA ", "20240115 ",
-                                      "TEL 0612345678 ", "IBAN IT60X0542811101000000123456 ", "RATA ", "  ",
-                                      "CONTRATTO N. 123456789012 ", "\r\n", "IMPORTO 0000001250 "};
+constexpr std::string_view kText[] = {"FATTURA ",
+                                      "CLIENTE ",
+                                      "ROSSI MARIO ",
+                                      "VIA ROMA ",
+                                      "20240115 ",
+                                      "TEL 0612345678 ",
+                                      "IBAN IT60X0542811101000000123456 ",
+                                      "RATA ",
+                                      "  ",
+                                      "CONTRATTO N. 123456789012 ",
+                                      "\r\n",
+                                      "IMPORTO 0000001250 "};
 
 // Noise for stream bytes [from, from + n): mostly binary, with runs of text and numbers.
 void fillNoise(unsigned char* out, std::size_t n, unsigned textPercent, SampleRandom& random) {
@@ -142,7 +151,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
     const std::string_view a = argv[i];
     if ((a == "--bytes" || a == "--seed" || a == "--every" || a == "--text" || a == "--dense") && i + 1 < argc) {
       const std::uint64_t v = std::strtoull(argv[++i], nullptr, 10);
-      (a == "--bytes" ? o.bytes : a == "--seed" ? o.seed : a == "--every" ? o.every : a == "--text" ? o.text : o.slack) = v;
+      (a == "--bytes"   ? o.bytes
+       : a == "--seed"  ? o.seed
+       : a == "--every" ? o.every
+       : a == "--text"  ? o.text
+                        : o.slack) = v;
       o.dense = o.dense || a == "--dense";
     } else if (o.folder.empty() && !a.starts_with("--")) {
       o.folder = a;
@@ -158,7 +171,8 @@ bool parseOptions(int argc, char** argv, Options& o) {
 // The stream split over the ten files at `ends`.
 class StreamFiles {
  public:
-  StreamFiles(std::string folder, std::vector<std::uint64_t> ends) : folder_(std::move(folder)), ends_(std::move(ends)) {}
+  StreamFiles(std::string folder, std::vector<std::uint64_t> ends)
+      : folder_(std::move(folder)), ends_(std::move(ends)) {}
   ~StreamFiles() { close(); }
   bool write(const unsigned char* bytes, std::size_t n) {
     while (n > 0) {
@@ -166,7 +180,7 @@ class StreamFiles {
         if (!close()) return false;
         ++file_;
       }
-      if (file_ == 10) return true;   // past the stream's end: cut
+      if (file_ == 10) return true;  // past the stream's end: cut
       if (out_ == nullptr && !open()) return false;
       const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, ends_[file_] - pos_));
       if (std::fwrite(bytes, 1, take, out_) != take) return failed();
@@ -219,7 +233,8 @@ int makeDense(const Options& o, const std::vector<std::uint64_t>& ends, SampleRa
   std::size_t nearMisses = 0;
   unsigned char slack[1024];
   for (std::uint64_t pos = 0; pos < o.bytes;) {
-    const std::size_t gap = static_cast<std::size_t>(std::min<std::uint64_t>(random.below(2 * o.slack + 1), sizeof slack));
+    const std::size_t gap =
+        static_cast<std::size_t>(std::min<std::uint64_t>(random.below(2 * o.slack + 1), sizeof slack));
     for (std::size_t i = 0; i < gap; ++i) {
       slack[i] = static_cast<unsigned char>(random.next());
       if (isDigit(slack[i])) slack[i] = 0xAA;
@@ -231,8 +246,8 @@ int makeDense(const Options& o, const std::vector<std::uint64_t>& ends, SampleRa
     if (pos <= o.bytes) ++(kind == Kind::Passing ? passing : nearMisses);
   }
   if (!files.finish()) return 1;
-  std::printf("bytes %llu passing %zu near-misses %zu keys-only 0\n", static_cast<unsigned long long>(o.bytes),
-              passing, nearMisses);
+  std::printf("bytes %llu passing %zu near-misses %zu keys-only 0\n", static_cast<unsigned long long>(o.bytes), passing,
+              nearMisses);
   return 0;
 }
 
@@ -250,7 +265,7 @@ int main(int argc, char** argv) {
 
   std::vector<unsigned char> chunk(1 << 20);
   std::uint64_t pos = 0;
-  std::size_t next = 0;   // first planting not yet wholly written
+  std::size_t next = 0;  // first planting not yet wholly written
   for (int f = 0; f < 10; ++f) {
     char name[32];
     std::snprintf(name, sizeof name, "/dorn%02d.BIN", f + 1);

@@ -1,9 +1,9 @@
 // The field tests of an archive record and the search for records in a run of bytes.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "brevasto/CheckRecord.h"
 #include "brevasto/RecordSearch.h"
@@ -40,9 +40,9 @@ TEST(CheckRecord, EachFieldTestFailsOnOneByte) {
 }
 
 struct ByteCase {
-  std::size_t column;   // 1-based
+  std::size_t column;  // 1-based
   unsigned char byte;
-  int failedTest;       // 0: passes
+  int failedTest;  // 0: passes
 };
 
 class OneByte : public ::testing::TestWithParam<ByteCase> {};
@@ -55,22 +55,23 @@ TEST_P(OneByte, GivesTheVerdict) {
   EXPECT_EQ(CheckRecord(r.data()), c.failedTest == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, OneByte,
-    ::testing::Values(ByteCase{14, '1', 0}, ByteCase{14, '3', 0}, ByteCase{14, '0', 2}, ByteCase{14, '4', 2},
-                      ByteCase{14, ' ', 1}, ByteCase{28, '0', 0}, ByteCase{28, '1', 0}, ByteCase{28, '2', 6},
-                      ByteCase{28, 'A', 5}, ByteCase{29, '9', 8}, ByteCase{29, 0x00, 7}, ByteCase{57, '/', 12},
-                      ByteCase{57, ':', 12}, ByteCase{162, ' ', 13}, ByteCase{193, 0xB9, 16}, ByteCase{242, 0xF9, 17},
-                      ByteCase{550, 'p', 18}, ByteCase{702, '.', 22}, ByteCase{711, '-', 23},
-                      // Bytes that are not tested, however odd.
-                      ByteCase{1, 0x00, 0}, ByteCase{58, 0xFF, 0}, ByteCase{161, 'x', 0}, ByteCase{549, 0x00, 0},
-                      ByteCase{619, ' ', 0}, ByteCase{828, 0x80, 0}));
+INSTANTIATE_TEST_SUITE_P(Fields, OneByte,
+                         ::testing::Values(ByteCase{14, '1', 0}, ByteCase{14, '3', 0}, ByteCase{14, '0', 2},
+                                           ByteCase{14, '4', 2}, ByteCase{14, ' ', 1}, ByteCase{28, '0', 0},
+                                           ByteCase{28, '1', 0}, ByteCase{28, '2', 6}, ByteCase{28, 'A', 5},
+                                           ByteCase{29, '9', 8}, ByteCase{29, 0x00, 7}, ByteCase{57, '/', 12},
+                                           ByteCase{57, ':', 12}, ByteCase{162, ' ', 13}, ByteCase{193, 0xB9, 16},
+                                           ByteCase{242, 0xF9, 17}, ByteCase{550, 'p', 18}, ByteCase{702, '.', 22},
+                                           ByteCase{711, '-', 23},
+                                           // Bytes that are not tested, however odd.
+                                           ByteCase{1, 0x00, 0}, ByteCase{58, 0xFF, 0}, ByteCase{161, 'x', 0},
+                                           ByteCase{549, 0x00, 0}, ByteCase{619, ' ', 0}, ByteCase{828, 0x80, 0}));
 
 // The last character of each signed number: plain digits and 'p'..'y' (negative 0..9)
 // pass; a blank, a point, a separate sign and every other overpunch convention fail.
 TEST(CheckRecord, SignedForms) {
   const struct {
-    std::size_t column;   // first column of the field
+    std::size_t column;  // first column of the field
     int test;
   } fields[] = {{712, 24}, {526, 25}, {551, 26}, {601, 27}};
   const std::string accepted = "0123456789pqrstuvwxy";

@@ -4,7 +4,6 @@
 // The output is checked against a plain reading of the whole byte stream: every record
 // that starts in the stream, lies wholly inside it and passes the field tests, once
 // each, whole, in stream order.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -12,19 +11,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "brevasto/CheckRecord.h"
 #include "brevasto/RecordSearch.h"
@@ -131,7 +132,8 @@ class SalvageRunTest : public ::testing::Test {
     const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(all.size() % kRecordLength, 0u);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + kRecordLength <= all.size(); i += kRecordLength) out.push_back(all.substr(i, kRecordLength));
+    for (std::size_t i = 0; i + kRecordLength <= all.size(); i += kRecordLength)
+      out.push_back(all.substr(i, kRecordLength));
     return out;
   }
 
@@ -155,10 +157,10 @@ TEST_F(SalvageRunTest, RecordsAcrossFileBoundariesAreWrittenOnceWhole) {
   Bytes stream = noise(12000, 1);
   // Files: 1500, 0 (empty), missing, 2000, 1, 3000, 2499, 500, missing, 2500 bytes.
   const std::vector<std::size_t> lengths = {1500, 0, kMissing, 2000, 1, 3000, 2499, 500, kMissing, 2500};
-  plant(stream, 1100, 10);    // from file 1 across the empty and missing files into file 4
-  plant(stream, 3300, 11);    // file 4 across the 1-byte file 5 into file 6
-  plant(stream, 6600, 12);    // inside file 6
-  plant(stream, 8700, 13);    // file 7 across file 8 (500 bytes) into file 10
+  plant(stream, 1100, 10);  // from file 1 across the empty and missing files into file 4
+  plant(stream, 3300, 11);  // file 4 across the 1-byte file 5 into file 6
+  plant(stream, 6600, 12);  // inside file 6
+  plant(stream, 8700, 13);  // file 7 across file 8 (500 bytes) into file 10
   writeFiles(stream, lengths);
 
   EXPECT_EQ(run(), 0);
@@ -169,7 +171,7 @@ TEST_F(SalvageRunTest, RecordsAcrossFileBoundariesAreWrittenOnceWhole) {
   const auto records = shown("0701");
   ASSERT_EQ(records.size(), 4u);
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], expected[i].substr(0, kRecordShown));
-  EXPECT_EQ(moduleLog(), "");   // nothing reported
+  EXPECT_EQ(moduleLog(), "");  // nothing reported
 }
 
 // Every input name is shown at "0101", all 265 characters, missing files too.
@@ -198,7 +200,7 @@ TEST_F(SalvageRunTest, ShowsEachInputNameAndTheStartTime) {
 class KeyAtTheStart : public SalvageRunTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(KeyAtTheStart, OnlyAWholeRecordIsWritten) {
-  const std::size_t cut = GetParam();   // bytes of the record before the stream
+  const std::size_t cut = GetParam();  // bytes of the record before the stream
   Bytes stream = noise(3000, 3);
   SampleRandom random(30);
   const RecordBytes r = makeArchiveRecord(random);
@@ -221,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, KeyAtTheStart, ::testing::Values(0, 1, 2, 3,
 class RecordAtTheEnd : public SalvageRunTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(RecordAtTheEnd, IsWrittenOnlyWhole) {
-  const std::size_t missing = GetParam();   // bytes of the record after the stream's end
+  const std::size_t missing = GetParam();  // bytes of the record after the stream's end
   Bytes stream = noise(4000, 4);
   SampleRandom random(40);
   const RecordBytes r = makeArchiveRecord(random);
@@ -249,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Tails, RecordAtTheEnd, ::testing::Values(0, 1, 99, 827)
 // 1,000 bytes kept, and with keys in the last 172 key positions that a full window
 // examines (written a second time by a scan of the whole window after its carry-over).
 TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
-  const std::size_t second = kWindow + kCarryStep;   // stream offset of the second carry-over
+  const std::size_t second = kWindow + kCarryStep;  // stream offset of the second carry-over
   Bytes stream = noise(second + 300000, 5);
   std::uint64_t seed = 50;
   for (std::size_t at : {kWindow - 2900, kWindow - 905, kWindow - 50, kWindow + 1500, second - 3000,
@@ -277,9 +279,9 @@ struct EdgeCase {
   const char* name;
   std::size_t partBytes;
   std::size_t streamBytes;
-  std::vector<std::size_t> plants;   // record starts
-  bool digitsBefore;                 // the 5 bytes before each record are digits
-  std::size_t firstFile;             // bytes of file 1; the rest in file 2 (0: one file)
+  std::vector<std::size_t> plants;  // record starts
+  bool digitsBefore;                // the 5 bytes before each record are digits
+  std::size_t firstFile;            // bytes of file 1; the rest in file 2 (0: one file)
 };
 
 class RecordsAtPartEdges : public SalvageRunTest, public ::testing::WithParamInterface<EdgeCase> {};
@@ -317,9 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"AcrossTwoEdges", 300, 4000, {250, 1200, 2099}, false, 0},
                       EdgeCase{"OverlappingCandidatesAtAnEdge", 1000, 6000, {1000, 2999, 4001}, true, 0},
                       EdgeCase{"PartsOfOneStart", 1, 3000, {5, 1000}, true, 0},
-                      EdgeCase{"EdgesAmongFileEndsAndCarryOvers", 333333, kWindow + 60000,
+                      EdgeCase{"EdgesAmongFileEndsAndCarryOvers",
+                               333333,
+                               kWindow + 60000,
                                {333333 - 400, kWindow - 2900, kWindow - 905, kWindow - 50, kWindow + 1500},
-                               false, kWindow + 500}),
+                               false,
+                               kWindow + 500}),
     edgeName);
 
 // A stream whose 5,000,000th byte is the last byte of a file: the carry-over happens on
@@ -344,7 +349,7 @@ TEST_F(SalvageRunTest, WindowFullOnTheLastByteOfAFile) {
 // after it, is written by the scan after the carry-over, among the bytes kept; it is
 // shown after the next progress display (buffer position 100,000 again).
 struct CarryCase {
-  std::size_t start;        // stream offset of the record
+  std::size_t start;  // stream offset of the record
   bool byCarryOverScan;
 };
 
@@ -376,8 +381,8 @@ TEST_P(RecordAtTheCarryOver, IsWrittenByTheScanThatReachesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Starts, RecordAtTheCarryOver,
                          ::testing::Values(CarryCase{kWindow - 3000, true},
-                                           CarryCase{kWindow - kRecordLength - 1, true},   // key at 4,999,176
-                                           CarryCase{kWindow - kRecordLength, false},      // key at 4,999,177
+                                           CarryCase{kWindow - kRecordLength - 1, true},  // key at 4,999,176
+                                           CarryCase{kWindow - kRecordLength, false},     // key at 4,999,177
                                            CarryCase{kWindow - 500, false}));
 
 // Progress at every 100,000th buffer position, with the counters as they stood there;
@@ -402,7 +407,7 @@ TEST_F(SalvageRunTest, ProgressAtEveryHundredThousandthPosition) {
   EXPECT_EQ(totals[0], "000000100000");
   EXPECT_EQ(figures[0], "  0.000100");
   EXPECT_EQ(positions[1], "000000200000");
-  EXPECT_EQ(fileBytes[1], "000000050000");   // the second file began at 150,000
+  EXPECT_EQ(fileBytes[1], "000000050000");  // the second file began at 150,000
   EXPECT_EQ(positions[49], "000005000000");
   EXPECT_EQ(totals[49], "000005000000");
   EXPECT_EQ(positions[50], "000000100000");
@@ -478,7 +483,7 @@ TEST_P(OutputThatCannotBeOpened, IsReportedThroughVardelum) {
       fs::create_directory(folder_ / "ARGTELEN.SEQ");
       writeOneFile(stream);
       break;
-    case Unwritable::NoOutputFolder:   // and so no input either
+    case Unwritable::NoOutputFolder:  // and so no input either
       fs::remove(folder_);
       recordsShown = 0;
       break;
@@ -492,10 +497,11 @@ TEST_P(OutputThatCannotBeOpened, IsReportedThroughVardelum) {
   EXPECT_EQ(run(), 37);
   EXPECT_EQ(shown("0701").size(), recordsShown);
   const std::string log = moduleLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;   // the open only; the close calls nothing
-  EXPECT_NE(log.find("vardelum call=1 CommonArea(394)=[] StatusOperation(2)=[OP] ProgramTag(8)=[BREVASTO] "
-                     "FileText(150)=[ARGTELEN: O:\\\\tremalk4\\\\ARGTELEN.SEQ] ExtraText(150)=[] StatusText(12)=[status-3/"),
-            std::string::npos)
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;  // the open only; the close calls nothing
+  EXPECT_NE(
+      log.find("vardelum call=1 CommonArea(394)=[] StatusOperation(2)=[OP] ProgramTag(8)=[BREVASTO] "
+               "FileText(150)=[ARGTELEN: O:\\\\tremalk4\\\\ARGTELEN.SEQ] ExtraText(150)=[] StatusText(12)=[status-3/"),
+      std::string::npos)
       << log;
   EXPECT_NE(log.find("StatusKey(1)=[3] StatusDetail(3)=[000] result=37"), std::string::npos) << log;
 }
@@ -543,7 +549,7 @@ TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
   if (GetParam() == OwnOutput::SymbolicLink) {
     fs::create_symlink("ARGTELEN.SEQ", input(2));
   } else {
-    std::ofstream(folder_ / "ARGTELEN.SEQ").put('x');   // there before the run: the open keeps its inode
+    std::ofstream(folder_ / "ARGTELEN.SEQ").put('x');  // there before the run: the open keeps its inode
     fs::create_hard_link(folder_ / "ARGTELEN.SEQ", input(2));
   }
   EXPECT_EQ(run(), 0);
@@ -660,12 +666,12 @@ TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
   for (std::size_t at : {100u, 2000u, 5000u}) plant(stream, at, at);
   writeOneFile(stream);
   ASSERT_EQ(::mkfifo(input(2).c_str(), 0600), 0);
-  const int fifo = ::open(input(2).c_str(), O_RDWR);   // a writer that sends nothing
+  const int fifo = ::open(input(2).c_str(), O_RDWR);  // a writer that sends nothing
   ASSERT_GE(fifo, 0);
   BrevastoProcess program;
   const std::string before = program.readUntil("0101: O:\\TREMALK4\\dorn02.BIN");
   ASSERT_NE(before.find("dorn02.BIN"), std::string::npos) << before;
-  ::usleep(200 * 1000);   // into its read of the FIFO
+  ::usleep(200 * 1000);  // into its read of the FIFO
   ::kill(program.pid(), SIGTERM);
   const std::string after = program.readUntil("never");
   const int status = program.wait();
@@ -680,9 +686,9 @@ TEST_F(SalvageRunTest, SigtermKeepsEveryRecordShown) {
   for (std::size_t at = shownText.find("0701: "); at != std::string::npos; at = shownText.find("0701: ", at + 1)) {
     const std::string key = shownText.substr(at + 6 + kKeyOffset, kKeyLength);
     ++shownRecords;
-    EXPECT_TRUE(std::any_of(written.begin(), written.end(),
-                            [&](const std::string& r) { return r.compare(kKeyOffset, kKeyLength, key) == 0; }))
-        << key;
+    EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& r) {
+      return r.compare(kKeyOffset, kKeyLength, key) == 0;
+    })) << key;
   }
   EXPECT_GE(shownRecords, 1u);
 }
@@ -740,7 +746,7 @@ TEST_F(SalvageRunTest, FileSizeLimitIsLikeAFullDisk) {
 // reported for writes that a signal ends.
 struct BlockedCase {
   const char* name;
-  std::size_t records;   // 200: the records fit in one block, written at the final close
+  std::size_t records;  // 200: the records fit in one block, written at the final close
   bool readerReadsOn;
 };
 
@@ -772,7 +778,8 @@ TEST_P(SignalOnABlockedOutput, EndsTheRunWithTheSignal) {
   std::string received;
   const auto readAvailable = [&] {
     char buffer[65536];
-    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
   };
   int status = -1;
   if (c.readerReadsOn) {
@@ -840,8 +847,12 @@ TEST(ProgressFigure, GigabytesWithSixDecimals) {
     std::uint64_t bytes;
     const char* figure;
   } cases[] = {
-      {0, "  0.000000"},          {999, "  0.000000"},          {100000, "  0.000100"},
-      {1073741824, "  1.073741"}, {12345678901, " 12.345678"}, {100000000000, "100.000000"},
+      {0, "  0.000000"},
+      {999, "  0.000000"},
+      {100000, "  0.000100"},
+      {1073741824, "  1.073741"},
+      {12345678901, " 12.345678"},
+      {100000000000, "100.000000"},
       {999999999999, "999.999999"},
   };
   for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 #pragma once
 // A recording window and printer around one engine, and a scratch folder for files.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/Engine.h"
 #include "engine/Recording.h"

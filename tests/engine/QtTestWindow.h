@@ -1,14 +1,13 @@
 #pragma once
 // A preview window made of the Qt tools (page surface, picture box, measuring label),
 // and the QGuiApplication they need, for tests that draw for real.
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
-#include "tests/support/QtApp.h"
 #include "engine/PreviewWindow.h"
 #include "platform/forms/surface/QtLabels.h"
 #include "platform/forms/surface/QtPageSurface.h"
+#include "tests/support/QtApp.h"
 
 namespace enginetest {
 

@@ -161,8 +161,8 @@ TEST_F(Drawers, Slot999IsNeverDrawn) {
 }
 
 TEST_F(Drawers, KeywordsAreExact) {
-  DrawPreview({"TEXT    xx  100  100Arial 10000", "BOX      x    1    2    3    4  1000", "Line          1    2    3    4  10000",
-               "FILE      Titolo", "CIRCLE        1    2    3"});
+  DrawPreview({"TEXT    xx  100  100Arial 10000", "BOX      x    1    2    3    4  1000",
+               "Line          1    2    3    4  10000", "FILE      Titolo", "CIRCLE        1    2    3"});
   EXPECT_EQ(window.surface.calls.size(), 1u);
   EXPECT_EQ(window.surface.calls[0].op, "Circle");
 }
@@ -172,7 +172,7 @@ TEST_F(Drawers, TextsAreDecodedFromWindows1252) {
                TextRec(100, 100, "Arial", 10000, ' ', 'N', 'N', 'N', "\x81?")});
   EXPECT_EQ(window.surface.named("Print")[0].text, "Città € 5 perché è");
   EXPECT_EQ(window.surface.named("Print")[1].text, "\uFFFD?");  // a byte Windows-1252 leaves undefined
-  EXPECT_EQ(engine.Righe[1].back(), '\xE8');  // the buffer keeps the bytes as read
+  EXPECT_EQ(engine.Righe[1].back(), '\xE8');                    // the buffer keeps the bytes as read
 }
 
 }  // namespace

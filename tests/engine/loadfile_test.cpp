@@ -14,8 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "tests/engine/EngineFixture.h"
 #include "engine/PageIndex.h"
+#include "tests/engine/EngineFixture.h"
 
 namespace enginetest {
 namespace {
@@ -23,10 +23,10 @@ namespace {
 struct LoadCase {
   const char* name;
   std::string file;
-  int page;                        // PagCorrente before the call
-  std::vector<std::string> kept;   // slots 1.. until the first blank one
+  int page;                       // PagCorrente before the call
+  std::vector<std::string> kept;  // slots 1.. until the first blank one
   int numPagine;
-  int pagCorrente;                 // after the call
+  int pagCorrente;  // after the call
 };
 
 class LoadTable : public EngineFixture, public ::testing::WithParamInterface<LoadCase> {};
@@ -93,7 +93,7 @@ TEST_F(EngineFixture, A999LinePageStopsLoadingAtTheNextLine) {
   engine.LoadFile();
   EXPECT_EQ(engine.Righe[999], "L999");
   EXPECT_EQ(engine.NumPagine, 1);  // page 2's separator was not counted
-  Load(2);  // the lines of page 1 never advance the slot
+  Load(2);                         // the lines of page 1 never advance the slot
   EXPECT_EQ(Kept(), std::vector<std::string>{"second"});
   EXPECT_EQ(engine.NumPagine, 2);
 }
@@ -266,8 +266,8 @@ std::string RandomFile(unsigned seed) {
   std::mt19937 rng(seed);
   const char* separators[] = {"PAG001", "PAG  2", "PAG3  ", "PAG004 fine", "PAG000", "PAG-01", "PAGxx",
                               "PAG",    "PAG2.0", "PAG1,5", "PAG 5",       "pag002", "Pag3",   "PAG +3"};
-  const char* others[] = {"", "TEXT        100  100Arial", "LINE          1    2    3    4  1000", "x", "PA",
-                          "FILE      Titolo"};
+  const char* others[] = {"",   "TEXT        100  100Arial", "LINE          1    2    3    4  1000", "x",
+                          "PA", "FILE      Titolo"};
   const char* ends[] = {"\r\n", "\r", "\n", "\r\n", "\r\n"};
   const bool big = seed % 4 == 0;
   std::string out;
@@ -372,11 +372,13 @@ TEST_F(MemoryLimit, LoadsOfHugeFilesStayWithinTheLimitOrFailAsTheLoaderFails) {
   } cases[] = {
       {"twenty megabytes of bare CRs: 999 empty lines, then the page is full", std::string(k20MB, '\r'), 0, 1,
        "1 999 1"},
-      {"three million separators: the last one stays", [&] {
+      {"three million separators: the last one stays",
+       [&] {
          std::string s;
          while (s.size() < k20MB) s += "PAG  1\r";
          return s;
-       }(), 0, 1, "1 1 1"},
+       }(),
+       0, 1, "1 1 1"},
       {"a line of 512 MB after two kept lines", "PAG002\r\nA\r\nB\r\n", 512u << 20, 2, "2 2 2"},
   };
   for (const auto& c : cases) {

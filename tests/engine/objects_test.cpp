@@ -40,7 +40,10 @@ class Pens : public TargetLayer, public ::testing::WithParamInterface<PenCase> {
 
 TEST_P(Pens, LineWidthBecomesWholePixels) {
   const PenCase& c = GetParam();
-  if (c.printing) Printing(c.scale); else Preview(c.scale);
+  if (c.printing)
+    Printing(c.scale);
+  else
+    Preview(c.scale);
   engine.ObjLine(0, 0, 100, 100, engine::kSolid, c.width);
   const auto& target = c.printing ? static_cast<engine::DrawTarget&>(printer) : window.surface;
   EXPECT_EQ(target.DrawWidth(), c.pen);
@@ -75,10 +78,10 @@ TEST_F(TargetLayer, CirclesAreNotScaledButBoxesAre) {
   Printing(0.95);
   engine.ObjCircle(" 1000", " 1000", "  500");
   engine.ObjBox("  500", "  500", " 1500", " 1500", "  2000");
-  EXPECT_EQ(Strings(printer.calls),
-            (std::vector<std::string>{"Circle 1000 1000 500", "SetDrawWidth 2", "SetDrawStyle 0",
-                                      "Line 475 475 1425 475", "Line 475 475 475 1425",
-                                      "Line 475 1425 1425 1425", "Line 1425 475 1425 1425"}));
+  EXPECT_EQ(
+      Strings(printer.calls),
+      (std::vector<std::string>{"Circle 1000 1000 500", "SetDrawWidth 2", "SetDrawStyle 0", "Line 475 475 1425 475",
+                                "Line 475 475 475 1425", "Line 475 1425 1425 1425", "Line 1425 475 1425 1425"}));
 }
 
 TEST_F(TargetLayer, PreviewBoxKeepsTheStyleOfTheLastLine) {
@@ -102,9 +105,8 @@ TEST_F(TargetLayer, PrinterBoxLeavesSolidStyleForCircles) {
 TEST_F(TargetLayer, PreviewInitSizesScalesAndClears) {
   engine.Ratio = 0.75;
   engine.ObjInit(window.surface, false);
-  EXPECT_EQ(Strings(window.surface.calls),
-            (std::vector<std::string>{"SetHeightTwips 12627.8", "SetWidthTwips 8925", "SetScale 0 0 11900 16837",
-                                      "Cls"}));
+  EXPECT_EQ(Strings(window.surface.calls), (std::vector<std::string>{"SetHeightTwips 12627.8", "SetWidthTwips 8925",
+                                                                     "SetScale 0 0 11900 16837", "Cls"}));
   EXPECT_EQ(engine.Oggetto(), &window.surface);
 }
 

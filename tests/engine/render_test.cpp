@@ -1,14 +1,14 @@
 // Draws the sample invoice with the Qt page surface and looks at the pixels.
-#include <gtest/gtest.h>
-
-#include <QFontInfo>
-#include <QImage>
 #include <cstdio>
 #include <filesystem>
 
+#include <QFontInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
 #include "engine/Engine.h"
-#include "tests/engine/QtTestWindow.h"
 #include "engine/Recording.h"
+#include "tests/engine/QtTestWindow.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +5,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "filestatus/FileStatusReport.h"
 
@@ -53,36 +53,21 @@ const FileStatus nine(std::uint8_t n) { return FileStatus::runtime(n); }
 
 TEST_F(FileStatusReport, StatusTextFlagDetailAndRule) {
   const std::vector<Case> cases = {
-      {{'0', '0'}, "OP", "status-0/0..", "000", 'N', false},
-      {{'3', '5'}, "OP", "status-3/5..", "000", 'N', true},
-      {{'3', '7'}, "OP", "status-3/7..", "000", 'N', true},
-      {nine(255), "OP", "status-9/255", "255", 'N', true},
-      {{'3', '5'}, "CL", "status-3/5..", "000", 'N', false},
-      {{'4', '2'}, "CL", "status-4/2..", "000", 'N', false},
-      {{'1', '0'}, "  ", "status-1/0..", "000", 'Y', false},
-      {{'4', '6'}, "  ", "status-4/6..", "000", 'Y', false},
-      {{'2', '3'}, "  ", "status-2/3..", "000", 'Y', false},
-      {nine(146), "  ", "status-9/146", "146", 'Y', false},
-      {nine(0), "  ", "status-9/000", "000", 'N', false},
-      {nine(18), "  ", "status-9/018", "018", 'N', false},
-      {{'3', '0'}, "  ", "status-3/0..", "000", 'N', false},
-      {{'1', '0'}, "RE", "status-1/0..", "000", 'Y', false},
-      {{'4', '6'}, "RE", "status-4/6..", "000", 'Y', false},
-      {nine(146), "RE", "status-9/146", "146", 'Y', false},
-      {nine(68), "RE", "status-9/068", "068", 'N', false},
-      {nine(72), "RE", "status-9/072", "072", 'N', false},
-      {nine(73), "RE", "status-9/073", "073", 'N', false},
-      {nine(74), "RE", "status-9/074", "074", 'N', false},
-      {nine(18), "RE", "status-9/018", "018", 'N', true},
-      {{'2', '3'}, "RE", "status-2/3..", "000", 'Y', true},
-      {{'3', '0'}, "RE", "status-3/0..", "000", 'N', true},
-      {{'2', '3'}, "ST", "status-2/3..", "000", 'Y', false},
-      {{'2', '1'}, "ST", "status-2/1..", "000", 'N', true},
-      {{'2', '2'}, "WR", "status-2/2..", "000", 'N', true},
-      {{'0', '2'}, "WR", "status-0/2..", "000", 'N', false},
-      {{'2', '3'}, "RW", "status-2/3..", "000", 'Y', true},
-      {{'2', '3'}, "DE", "status-2/3..", "000", 'Y', true},
-      {{'3', '0'}, "XX", "status-3/0..", "000", 'N', false},
+      {{'0', '0'}, "OP", "status-0/0..", "000", 'N', false}, {{'3', '5'}, "OP", "status-3/5..", "000", 'N', true},
+      {{'3', '7'}, "OP", "status-3/7..", "000", 'N', true},  {nine(255), "OP", "status-9/255", "255", 'N', true},
+      {{'3', '5'}, "CL", "status-3/5..", "000", 'N', false}, {{'4', '2'}, "CL", "status-4/2..", "000", 'N', false},
+      {{'1', '0'}, "  ", "status-1/0..", "000", 'Y', false}, {{'4', '6'}, "  ", "status-4/6..", "000", 'Y', false},
+      {{'2', '3'}, "  ", "status-2/3..", "000", 'Y', false}, {nine(146), "  ", "status-9/146", "146", 'Y', false},
+      {nine(0), "  ", "status-9/000", "000", 'N', false},    {nine(18), "  ", "status-9/018", "018", 'N', false},
+      {{'3', '0'}, "  ", "status-3/0..", "000", 'N', false}, {{'1', '0'}, "RE", "status-1/0..", "000", 'Y', false},
+      {{'4', '6'}, "RE", "status-4/6..", "000", 'Y', false}, {nine(146), "RE", "status-9/146", "146", 'Y', false},
+      {nine(68), "RE", "status-9/068", "068", 'N', false},   {nine(72), "RE", "status-9/072", "072", 'N', false},
+      {nine(73), "RE", "status-9/073", "073", 'N', false},   {nine(74), "RE", "status-9/074", "074", 'N', false},
+      {nine(18), "RE", "status-9/018", "018", 'N', true},    {{'2', '3'}, "RE", "status-2/3..", "000", 'Y', true},
+      {{'3', '0'}, "RE", "status-3/0..", "000", 'N', true},  {{'2', '3'}, "ST", "status-2/3..", "000", 'Y', false},
+      {{'2', '1'}, "ST", "status-2/1..", "000", 'N', true},  {{'2', '2'}, "WR", "status-2/2..", "000", 'N', true},
+      {{'0', '2'}, "WR", "status-0/2..", "000", 'N', false}, {{'2', '3'}, "RW", "status-2/3..", "000", 'Y', true},
+      {{'2', '3'}, "DE", "status-2/3..", "000", 'Y', true},  {{'3', '0'}, "XX", "status-3/0..", "000", 'N', false},
       {{' ', ' '}, "  ", "status- /...", "000", 'N', false},
   };
   int expectedCalls = 0;

@@ -4,14 +4,6 @@
 // quilmera.so with dlopen, calls its entries by name with records it owns, and collects
 // the user events posted to its windows.
 #include <dlfcn.h>
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QDockWidget>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QTest>
 
 #include <cstdint>
 #include <cstring>
@@ -19,11 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/QtApp.h"
-#include "quilmera/Records.h"
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
+#include "quilmera/Records.h"
+#include "tests/support/QtApp.h"
 
 namespace quilmeratest {
 
@@ -110,9 +110,8 @@ struct HostGridRecord {
 
 // The columns of the test's grid class: the row's code and its description.
 inline const char* const kGridClass = "quintrel.testgrid";
-inline const std::string kGridState =
-    R"({"columns":[{"name":"desc","heading":"Descrizione","width":120},)"
-    R"({"name":"codi","heading":"Codice","width":90}],"selectionType":1})";
+inline const std::string kGridState = R"({"columns":[{"name":"desc","heading":"Descrizione","width":120},)"
+                                      R"({"name":"codi","heading":"Codice","width":90}],"selectionType":1})";
 
 class HostTest : public ::testing::Test {
  protected:

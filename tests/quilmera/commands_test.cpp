@@ -1,25 +1,24 @@
 // The grid commands through the module's entries: a host window in this process loads
 // quilmera.so, makes a contract grid with Cquilmera and sends command words with the
 // command entry, as the host application does.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QClipboard>
-#include <QMainWindow>
-#include <QTest>
-
 #include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "quilmera/ContractGridState.h"
-#include "tests/quilmera/QuilmeraTestSupport.h"
-#include "quilmera/Records.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
+#include "quilmera/ContractGridState.h"
+#include "quilmera/Records.h"
+#include "tests/quilmera/QuilmeraTestSupport.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;

@@ -1,15 +1,15 @@
 // "TABE FILL": the contracts of one appliance from CNTEELEN.DAT, over a recording grid.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
 
+#include <gtest/gtest.h>
+
+#include "platform/modules/Modules.h"
 #include "quilmera/ContractLoading.h"
 #include "samples/contracts/ContractSamples.h"
 #include "tests/quilmera/QuilmeraTestSupport.h"
-#include "platform/modules/Modules.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;
@@ -75,9 +75,8 @@ class Fill : public ::testing::Test {
 // Three appliances; 000000200 has contracts in an order other than their prime codes.
 std::vector<std::string> ThreeAppliances() {
   return {
-      Contract(1, "000000100", "05012021"), Contract(2, "000000200", "10012021"),
-      Contract(3, "000000200", "02012021"), Contract(4, "000000300", "01012021"),
-      Contract(5, "000000200", "10012021"), Contract(6, "000000100", "01012021"),
+      Contract(1, "000000100", "05012021"), Contract(2, "000000200", "10012021"), Contract(3, "000000200", "02012021"),
+      Contract(4, "000000300", "01012021"), Contract(5, "000000200", "10012021"), Contract(6, "000000100", "01012021"),
       Contract(7, "000000200", "01022020"),
   };
 }
@@ -106,11 +105,11 @@ TEST_F(Fill, EndsOfTheLoop) {
     std::vector<std::string> codes;
     const char* recordAreaPrime;  // what the record area holds afterwards
   } const cases[] = {
-      {"000000150", {}, "000000007"},                  // none: the next appliance's first ends it
-      {"000000999", {}, "000000000"},                  // beyond the last: start 23, read 46
-      {"000000300", {"000000004"}, "000000004"},       // the last of the file: read gives 10
+      {"000000150", {}, "000000007"},             // none: the next appliance's first ends it
+      {"000000999", {}, "000000000"},             // beyond the last: start 23, read 46
+      {"000000300", {"000000004"}, "000000004"},  // the last of the file: read gives 10
       {"000000100", {"000000006", "000000001"}, "000000007"},
-      {"000000000", {}, "000000006"},                  // before the first
+      {"000000000", {}, "000000006"},  // before the first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.appliance);
@@ -137,8 +136,7 @@ TEST_F(Fill, MissingFileIsReportedThroughVardelum) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].find("StatusOperation(2)=[OP]"), std::string::npos) << calls[0];
   EXPECT_NE(calls[0].find("StatusText(12)=[status-3/5..]"), std::string::npos) << calls[0];
-  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + dir.folder() + "CNTEELEN.DAT]"), std::string::npos)
-      << calls[0];
+  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + dir.folder() + "CNTEELEN.DAT]"), std::string::npos) << calls[0];
   EXPECT_NE(calls[0].find("result=7"), std::string::npos);
 
   // A later fill that succeeds leaves the return code as vardelum gave it.
@@ -187,8 +185,7 @@ TEST_F(Fill, A150CharacterFolderGivesA162CharacterName) {
   EXPECT_EQ(storage.contractFileName().substr(0, 162), folder + "CNTEELEN.DAT");
   const auto calls = VardelumCalls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + folder.substr(0, 140) + "]"), std::string::npos)
-      << calls[0];
+  EXPECT_NE(calls[0].find("FileText(150)=[CNTEELEN: " + folder.substr(0, 140) + "]"), std::string::npos) << calls[0];
 }
 
 TEST_F(Fill, CopiesTheCommonAreaButItsLastCharacter) {
@@ -273,18 +270,18 @@ TEST_F(CobolFile, FillReadsAFileWrittenByACobolProgram) {
   std::string flat;
   for (const std::string& c : contracts) flat += c;
   std::ofstream(dir.file("contracts.flat"), std::ios::binary) << flat;
-  const std::string transcript = quilmera_test::RunCommand("CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTSOURCE='" +
-                                                           dir.file("contracts.flat") + "' " + programs_->file("cntwrite"));
-  ASSERT_EQ(transcript, "OPEN 00\n" + [] {
-    std::string w;
-    for (int i = 0; i < 7; ++i) w += "WRITE 00\n";
-    return w;
-  }() + "CLOSE 00\n");
+  const std::string transcript =
+      quilmera_test::RunCommand("CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTSOURCE='" + dir.file("contracts.flat") +
+                                "' " + programs_->file("cntwrite"));
+  ASSERT_EQ(
+      transcript, "OPEN 00\n" + [] {
+        std::string w;
+        for (int i = 0; i < 7; ++i) w += "WRITE 00\n";
+        return w;
+      }() + "CLOSE 00\n");
   EXPECT_EQ(FillCodes(dir.folder(), "000000200"),
             (std::vector<std::string>{"000000007", "000000003", "000000002", "000000005"}));
-  EXPECT_EQ(grid.rows[2], BuildRow(contracts[1].data(), [this](std::string_view n) {
-              return grid.columnWithName(n);
-            }));
+  EXPECT_EQ(grid.rows[2], BuildRow(contracts[1].data(), [this](std::string_view n) { return grid.columnWithName(n); }));
 }
 
 TEST_F(CobolFile, CobolReadsTheSampleFileAsTheFillDoes) {
@@ -298,16 +295,18 @@ TEST_F(CobolFile, CobolReadsTheSampleFileAsTheFillDoes) {
     const auto codes = FillCodes(dir.folder(), appliance);
     expected += appliance == "000000999" ? "START 23\n" : "START 00\n";
     for (const RowArray& row : grid.rows) expected += *row[35] + " " + row[6]->substr(0, 2) + row[6]->substr(3, 2);
-    const std::string transcript = quilmera_test::RunCommand("CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTAPPA=" +
-                                                             appliance + " " + programs_->file("cntread"));
+    const std::string transcript = quilmera_test::RunCommand(
+        "CNTFILE='" + dir.folder() + "CNTEELEN.DAT' CNTAPPA=" + appliance + " " + programs_->file("cntread"));
     // The COBOL lines carry all eight digits of "data iniz"; the grid shows six.
     std::string shortened;
     for (std::size_t at = 0; at < transcript.size();) {
       const std::size_t end = transcript.find('\n', at);
       const std::string line = transcript.substr(at, end - at);
       at = end + 1;
-      if (line.size() == 18 && line[9] == ' ') shortened += line.substr(0, 14);
-      else shortened += line + "\n";
+      if (line.size() == 18 && line[9] == ' ')
+        shortened += line.substr(0, 14);
+      else
+        shortened += line + "\n";
     }
     EXPECT_EQ(shortened, expected + "CLOSE 00\n");
     if (appliance == "000000042") {
@@ -341,9 +340,8 @@ TEST(SampleContracts, EveryCodeAndMagnitudeAppears) {
   EXPECT_EQ(cancellations, (std::set<char>{'0', '1', '2'}));
   EXPECT_EQ(roles, (std::set<char>{' ', 'A', 'C', 'P'}));
   EXPECT_EQ(appliances.size(), 5u);
-  EXPECT_EQ(std::count_if(contracts.begin(), contracts.end(), [](const std::string& c) {
-              return c.substr(14, 9) == "000000042";
-            }),
+  EXPECT_EQ(std::count_if(contracts.begin(), contracts.end(),
+                          [](const std::string& c) { return c.substr(14, 9) == "000000042"; }),
             25);
   EXPECT_TRUE(magnitudes.count(1) && magnitudes.count(10) && magnitudes.count(11));  // up to beyond 10^9
   EXPECT_TRUE(oddDecimals);  // decimals beyond the second, which the grid drops

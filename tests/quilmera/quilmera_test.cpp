@@ -1,8 +1,8 @@
 // The grid module in a host of its own: creation on both paths, the registry, the
 // rectangle exchange and the events raised by real mouse and keyboard input.
-#include <QHeaderView>
-
 #include <functional>
+
+#include <QHeaderView>
 
 #include "tests/quilmera/QuilmeraHost.h"
 
@@ -207,7 +207,7 @@ TEST_F(HostTest, ClickOutsideTheCellsPostsNothing) {
   objrt::GridControl* grid = control(c);
   fillRows(grid, 2);
   events.clear();
-  click(grid, QPoint(5, grid->viewport()->height() - 5));  // below the last row
+  click(grid, QPoint(5, grid->viewport()->height() - 5));                                      // below the last row
   QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(10, 5));  // a heading
   EXPECT_EQ(events.codes(), std::vector<int>{});
   EXPECT_EQ(record.chosen(), "         ");
@@ -322,10 +322,10 @@ TEST_F(HostTest, CommandsOfTheTableReturnAtOnce) {
   HostGridRecord record;
   GridCreateRecord c = creation(plain, 1, record);
   module.create(&c);
-  for (const char* word : {"AGGI CELL", "COPYTABE", "DT CREA", "GET SEL", "REFRESH", "SET GROUP", "SETW",
-                           "TABE APPEND", "TABE REMOVE", "TABE CLEAR", "TABE INIT",
-                           "TABE EVID PRIM", "SET HEADING", "COLOR", "COLO CASE", "UNSELECT", "EVID RIGA",
-                           "AGGI RIGA", "INSERT", "INSERT AFTER"}) {
+  for (const char* word :
+       {"AGGI CELL",   "COPYTABE",    "DT CREA",    "GET SEL",   "REFRESH",        "SET GROUP",   "SETW",
+        "TABE APPEND", "TABE REMOVE", "TABE CLEAR", "TABE INIT", "TABE EVID PRIM", "SET HEADING", "COLOR",
+        "COLO CASE",   "UNSELECT",    "EVID RIGA",  "AGGI RIGA", "INSERT",         "INSERT AFTER"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(command(record, word), 0);
   }
@@ -468,9 +468,9 @@ TEST_F(HostTest, ACallbackWithAnEventObjectThatNamesNothingDoesNothing) {
   objrt::GridControl* grid = gridWithRows(plain, 1, record, 2);
   const std::int32_t unknown = 12345;
   const auto window = static_cast<std::int32_t>(objrt_register_window(plain));  // a handle, but no event object
-  for (const char* entry : {"quilmeraOnLfClick", "quilmeraOnLfDblClick", "quilmeraOnRowSel", "quilmeraOnKeyPress",
-                            "quilmeraOnKeyDown", "quilmeraOnRtClick", "quilmeraOnMouseMove", "quilmeraOnRowUnSel",
-                            "quilmeraOnDestroyed"}) {
+  for (const char* entry :
+       {"quilmeraOnLfClick", "quilmeraOnLfDblClick", "quilmeraOnRowSel", "quilmeraOnKeyPress", "quilmeraOnKeyDown",
+        "quilmeraOnRtClick", "quilmeraOnMouseMove", "quilmeraOnRowUnSel", "quilmeraOnDestroyed"}) {
     for (const std::int32_t* eventObject : {static_cast<const std::int32_t*>(nullptr), &unknown, &window}) {
       SCOPED_TRACE(std::string(entry) + (eventObject == nullptr ? " with no handle" : " with a handle of nothing"));
       record.setCommand("X");
@@ -544,7 +544,8 @@ TEST_F(HostTest, ThePaneStaysAtTheRecordsRectangleInEveryMdiChild) {
 
 // Run again with QT_SCALE_FACTOR=2 (device pixel ratio 2) as its own test.
 TEST_F(HostTest, BothPathsPlaceTheRecordsRectangleAtAnyPixelRatio) {
-  const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+  const qreal ratio =
+      qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
   ASSERT_EQ(main.devicePixelRatioF(), ratio);
   HostGridRecord first, second;
   GridCreateRecord a = creation(plain, 1, first);

@@ -1,11 +1,12 @@
 // The row builder: display forms and the placing of texts by column name.
-#include <gtest/gtest.h>
+#include "quilmera/RowBuilder.h"
 
 #include <map>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "quilmera/ContractRecord.h"
-#include "quilmera/RowBuilder.h"
 
 using namespace quilmod;
 
@@ -52,7 +53,7 @@ TEST(RowBuilder, AmountForms) {
   } const cases[] = {
       {"000000000000000000", 4, "0,00"},
       {"000000000000120000", 4, "12,00"},
-      {"000000000012345678", 4, "1.234,56"},   // truncated, not rounded
+      {"000000000012345678", 4, "1.234,56"},  // truncated, not rounded
       {"000000000009999999", 4, "999,99"},
       {"000000000010000000", 4, "1.000,00"},
       {"000000001000000000", 4, "100.000,00"},
@@ -63,9 +64,9 @@ TEST(RowBuilder, AmountForms) {
       {"000099999999999999", 4, "9999.999.999,99"},
       {"000123456789012345", 4, "2345.678.901,23"},  // beyond ten digits: the lowest ten
       {"000100000000050000", 4, "5,00"},
-      {"                  ", 4, "0,00"},              // an uninitialised area counts as zero
-      {"012", 0, "12,00"},                            // "nume rate"
-      {"00", 0, "0,00"},                              // "tipo rata"
+      {"                  ", 4, "0,00"},  // an uninitialised area counts as zero
+      {"012", 0, "12,00"},                // "nume rate"
+      {"00", 0, "0,00"},                  // "tipo rata"
       {"99", 0, "99,00"},
       {"999", 0, "999,00"},
   };
@@ -82,8 +83,12 @@ TEST(RowBuilder, DatesTimesAndCodes) {
   EXPECT_EQ(TimeText("00000000"), "00:00:00:00");
 
   const std::pair<char, std::string_view> cancellations[] = {
-      {'0', "Non disdetto"}, {'1', "Disdetto dall'azienda"}, {'2', "Disdetto dal cliente"},
-      {' ', ""},             {'3', ""},                      {'9', ""},
+      {'0', "Non disdetto"},
+      {'1', "Disdetto dall'azienda"},
+      {'2', "Disdetto dal cliente"},
+      {' ', ""},
+      {'3', ""},
+      {'9', ""},
   };
   for (const auto& [code, text] : cancellations) {
     SCOPED_TRACE(code);
@@ -100,15 +105,42 @@ TEST(RowBuilder, DatesTimesAndCodes) {
 
 TEST(RowBuilder, EveryColumnAtItsGridIndex) {
   const std::string r = Record({
-      {0, "000012345"},          {14, "000000042"},         {135, "01022023"},   {143, "15032023"},
-      {151, "14032026"},         {159, "02022023"},         {167, "15032024"},   {175, "01042023"},
-      {183, "000000777"},        {192, "PROP A    "},       {202, "FULL      "}, {212, "000000012345678900"},
-      {230, "000000000001234500"}, {248, "000000012344444400"}, {266, "012"},    {269, "03"},
-      {271, "000000000500000000"}, {289, "1"},              {290, "2"},          {291, "3"},
-      {292, "4"},                {293, "AB12345"},          {309, "Rossi Mario"}, {368, "Bianchi Srl"},
-      {418, "30062025"},         {426, "1"},                {427, "01072025"},   {435, "XY"},
-      {437, "P"},                {518, "Caldaia murale"},   {568, "Via Roma 1"}, {658, "0"},
-      {659, "10012023"},         {667, "08151234"},         {675, "11012023"},   {683, "17300000"},
+      {0, "000012345"},
+      {14, "000000042"},
+      {135, "01022023"},
+      {143, "15032023"},
+      {151, "14032026"},
+      {159, "02022023"},
+      {167, "15032024"},
+      {175, "01042023"},
+      {183, "000000777"},
+      {192, "PROP A    "},
+      {202, "FULL      "},
+      {212, "000000012345678900"},
+      {230, "000000000001234500"},
+      {248, "000000012344444400"},
+      {266, "012"},
+      {269, "03"},
+      {271, "000000000500000000"},
+      {289, "1"},
+      {290, "2"},
+      {291, "3"},
+      {292, "4"},
+      {293, "AB12345"},
+      {309, "Rossi Mario"},
+      {368, "Bianchi Srl"},
+      {418, "30062025"},
+      {426, "1"},
+      {427, "01072025"},
+      {435, "XY"},
+      {437, "P"},
+      {518, "Caldaia murale"},
+      {568, "Via Roma 1"},
+      {658, "0"},
+      {659, "10012023"},
+      {667, "08151234"},
+      {675, "11012023"},
+      {683, "17300000"},
   });
   // The grid has the columns in reverse order, from index 36 down; index 0 has none.
   Columns grid;

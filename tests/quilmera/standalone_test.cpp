@@ -1,17 +1,17 @@
 // The stand-alone quilmera: in this process (its window, a real click, the printed
 // event) and as a program (--print, rows, host modules, exit status).
-#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <sstream>
 
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
-#include <sstream>
-#include <sys/wait.h>
-
-#include "quilmera/ModuleStorage.h"
-#include "tests/quilmera/QuilmeraTestSupport.h"
-#include "quilmera/standalone/StandaloneHost.h"
 #include "platform/objrt/GridControl.h"
+#include "quilmera/ModuleStorage.h"
+#include "quilmera/standalone/StandaloneHost.h"
+#include "tests/quilmera/QuilmeraTestSupport.h"
 
 using namespace quilmod;
 using quilmera_test::Contract;
@@ -31,17 +31,16 @@ class Standalone : public ::testing::Test {
   void SetUp() override {
     ::setenv("QUINTREL_MODULE_PATH", QUINTREL_MODULE_DIR, 1);
     ::setenv("QUINTREL_MODULE_LOG", dir.file("modules.log").c_str(), 1);
-    ASSERT_EQ(contract_samples::WriteContractFile(
-                  dir.folder() + "CNTEELEN.DAT",
-                  {Contract(11, "000000042", "02012021"), Contract(12, "000000042", "01012021"),
-                   Contract(13, "000000043")})
+    ASSERT_EQ(contract_samples::WriteContractFile(dir.folder() + "CNTEELEN.DAT",
+                                                  {Contract(11, "000000042", "02012021"),
+                                                   Contract(12, "000000042", "01012021"), Contract(13, "000000043")})
                   .text(),
               "00");
   }
   std::string Run(const std::string& arguments, int& status) {
-    const std::string out = quilmera_test::RunCommand("QUINTREL_MODULE_PATH=" QUINTREL_MODULE_DIR
-                                                      " QUINTREL_MODULE_LOG=" + dir.file("modules.log") + " " +
-                                                      extra + " " QUILMERA_PROGRAM " " + arguments + "; echo \"exit $?\"");
+    const std::string out = quilmera_test::RunCommand(
+        "QUINTREL_MODULE_PATH=" QUINTREL_MODULE_DIR " QUINTREL_MODULE_LOG=" + dir.file("modules.log") + " " + extra +
+        " " QUILMERA_PROGRAM " " + arguments + "; echo \"exit $?\"");
     const std::size_t at = out.rfind("exit ");
     status = std::stoi(out.substr(at + 5));
     return out.substr(0, at);

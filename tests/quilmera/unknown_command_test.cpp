@@ -1,7 +1,7 @@
 // A command word that is not in the table: the message to TESSEVAN, its call and the
 // end of the process with its result; and the command entry called from a COBOL program.
 #include <dlfcn.h>
-#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include "quilmera/Records.h"
 #include "tests/support/Shell.h"
@@ -93,12 +94,12 @@ TEST_F(UnknownCommand, TessevanGetsTheMessageAndItsResultEndsTheProcess) {
   };
   const std::string head = "Error in table evaluate quilmeraLOOP-FARE: ";
   const Case cases[] = {
-      {"NOT A WORD          ", head + "NOT A WORD"},          // single spaces kept
-      {"SETWX               ", head + "SETWX"},               // a table word with more after it
-      {"SETW               X", head + "SETW"},                // up to the first pair of spaces
-      {"setw                ", head + "setw"},                // lower case
-      {" SETW               ", head + " SETW"},               // a leading space
-      {"  SETW              ", head},                         // two leading spaces: nothing copied
+      {"NOT A WORD          ", head + "NOT A WORD"},            // single spaces kept
+      {"SETWX               ", head + "SETWX"},                 // a table word with more after it
+      {"SETW               X", head + "SETW"},                  // up to the first pair of spaces
+      {"setw                ", head + "setw"},                  // lower case
+      {" SETW               ", head + " SETW"},                 // a leading space
+      {"  SETW              ", head},                           // two leading spaces: nothing copied
       {"ABCDEFGHIJKLMNOPQRST", head + "ABCDEFGHIJKLMNOPQRST"},  // no pair of spaces: all 20
       {"TABE EVID PRIM X   Y", head + "TABE EVID PRIM X"},
   };
@@ -162,8 +163,8 @@ class CobolCaller : public ::testing::Test {
     const std::string preload;
 #endif
     const std::string cmd = preload + "GRID_COMMAND='" + word + "' COB_LIBRARY_PATH=" + QUILMERA_DIR +
-                            " QUINTREL_MODULE_PATH=" + QUINTREL_MODULE_DIR + " QUINTREL_MODULE_LOG=" +
-                            dir.file("log") + " QUINTREL_MODULE_RESULT_TESSEVAN=9 " + dir.file("callgrid") + " 2>&1";
+                            " QUINTREL_MODULE_PATH=" + QUINTREL_MODULE_DIR + " QUINTREL_MODULE_LOG=" + dir.file("log") +
+                            " QUINTREL_MODULE_RESULT_TESSEVAN=9 " + dir.file("callgrid") + " 2>&1";
     const std::string out = run(cmd, status);
     exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "tests/sperlinw/Fixture.h"
 #include "sperlint/Design.h"
 #include "sperlint/FixedFileEngine.h"
 #include "sperlint/FixedHooks.h"
 #include "sperlint/MessageWindow.h"
+#include "tests/sperlinw/Fixture.h"
 
 namespace sperlint_test {
 
@@ -21,8 +21,10 @@ class ScopedEnv {
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

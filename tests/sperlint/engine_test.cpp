@@ -31,9 +31,8 @@ class FixedEngineTest : public ::testing::Test {
     driveC.emplace("QUINTREL_DRIVE_C", dir.string());
     input = dir / "temp" / "SPERLINT.TXT";
     window.cmdfileValue = (dir / "other.tqw").string();  // never read
-    forms::setMsgBoxHook([this](const std::string& text, const std::string& title) {
-      boxes.push_back(title + ": " + text);
-    });
+    forms::setMsgBoxHook(
+        [this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
   }
   void TearDown() override {
     forms::setMsgBoxHook({});

@@ -1,8 +1,8 @@
 // sperlint's preview window: start-up on the fixed file, captions, grid caption cycle,
 // button row layout, zoom table, and what it leaves out (keys, wheel, page entry, click
 // zoom, first/last/help buttons).
-#include "tests/sperlint/Fixture.h"
 #include "platform/forms/Keys.h"
+#include "tests/sperlint/Fixture.h"
 
 namespace sperlint_test {
 namespace {
@@ -45,7 +45,8 @@ TEST_F(SperlintTest, StartsOnTheFixedFileAtPrintScaleOneAndZoom95) {
     EXPECT_EQ(b.button.toolTip(), b.toolTip) << b.caption;
     EXPECT_TRUE(b.button.visible()) << b.caption;
   }
-  for (auto* b : {&disp().BUTTPRIMPAGI, &disp().BUTTULTIPAGI, &disp().BUTTHELP}) EXPECT_FALSE(b->visible()) << b->name();
+  for (auto* b : {&disp().BUTTPRIMPAGI, &disp().BUTTULTIPAGI, &disp().BUTTHELP})
+    EXPECT_FALSE(b->visible()) << b->name();
   EXPECT_EQ(disp().BOXPAGNUM.toolTip(), "");
   EXPECT_EQ(disp().Combo1.listCount(), 18);
   EXPECT_EQ(disp().Combo1.list(17), "200");
@@ -169,9 +170,9 @@ TEST_F(SperlintTest, ButtonRowIsSevenUnitsOfTheWindowWidth) {
     const struct {
       forms::Control& control;
       double units;
-    } lefts[] = {{disp().BUTTGRIG, 1},   {disp().BUTTPAGSX, 2},   {disp().BOXPAGNUM, 2.25}, {disp().BOXPAGMAX, 2.5},
-                 {disp().BUTTPAGDX, 2.75}, {disp().BUTTEXIT, 3}, {disp().BUTTAGGI, 4},    {disp().ComboZoom, 5},
-                 {disp().Combo1, 6}};
+    } lefts[] = {{disp().BUTTGRIG, 1},    {disp().BUTTPAGSX, 2},    {disp().BOXPAGNUM, 2.25},
+                 {disp().BOXPAGMAX, 2.5}, {disp().BUTTPAGDX, 2.75}, {disp().BUTTEXIT, 3},
+                 {disp().BUTTAGGI, 4},    {disp().ComboZoom, 5},    {disp().Combo1, 6}};
     for (const auto& l : lefts) EXPECT_NEAR(l.control.left(), l.units * U, 1e-3) << l.control.name() << " at " << W;
     EXPECT_NEAR(disp().Combo1.left() + disp().Combo1.width(), W - 125, 1e-2);
     // The layout sets widths and lefts only: the print button keeps its left of 30.

@@ -8,8 +8,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "tests/sperlint/Fixture.h"
 #include "platform/forms/Keys.h"
+#include "tests/sperlint/Fixture.h"
 
 #if QUINTREL_TEST_XCB
 #include <xcb/xcb.h>
@@ -25,8 +25,8 @@ struct States {
 };
 
 std::ostream& operator<<(std::ostream& out, const States& s) {
-  return out << "dialog " << s.dialogVisible << s.dialogEnabled << " preview " << s.previewVisible
-             << s.previewEnabled << " message " << s.messageVisible;
+  return out << "dialog " << s.dialogVisible << s.dialogEnabled << " preview " << s.previewVisible << s.previewEnabled
+             << " message " << s.messageVisible;
 }
 
 // The X server's own view when the program runs on an X display (no view elsewhere): its
@@ -99,8 +99,10 @@ TEST_F(FormPrtrTest, LoadsWithTheDocumentNameAndTextButtons) {
     forms::CommandButton& button;
     const char* caption;
     double left;
-  } buttons[] = {{dialog().BUTTPRNT, "Stampa", 0},    {dialog().BUTAGGI, "Aggiorna", 885},
-                 {dialog().BUTTRESE, "Reset", 1770},   {dialog().BUTTANNU, "Annulla", 2655},
+  } buttons[] = {{dialog().BUTTPRNT, "Stampa", 0},
+                 {dialog().BUTAGGI, "Aggiorna", 885},
+                 {dialog().BUTTRESE, "Reset", 1770},
+                 {dialog().BUTTANNU, "Annulla", 2655},
                  {dialog().BUTTHELP, "Help", 3540}};
   for (const auto& b : buttons) {
     EXPECT_EQ(b.button.caption(), b.caption);
@@ -118,10 +120,10 @@ TEST_F(FormPrtrTest, EveryCaptionFitsItsBoxAt96Dpi) {
   Open(3);
   for (sperlint::MessageWindow* m : {&help(), &erro(), &erroPagi()}) m->Load();
   sperlinw::FormPrint& d = dialog();
-  forms::Control* captions[] = {&d.Label7,   &d.Label8,   &d.Label1,   &d.Label4,   &d.Label3,
-                                &d.BUTTPRNT, &d.BUTAGGI,  &d.BUTTRESE, &d.BUTTANNU, &d.BUTTHELP,
-                                &help().Label1,     &help().Command1,     &erro().Label1,
-                                &erro().Command1,   &erroPagi().Label1,   &erroPagi().Command1};
+  forms::Control* captions[] = {&d.Label7,      &d.Label8,        &d.Label1,          &d.Label4,
+                                &d.Label3,      &d.BUTTPRNT,      &d.BUTAGGI,         &d.BUTTRESE,
+                                &d.BUTTANNU,    &d.BUTTHELP,      &help().Label1,     &help().Command1,
+                                &erro().Label1, &erro().Command1, &erroPagi().Label1, &erroPagi().Command1};
   for (forms::Control* c : captions) {
     const std::string where = c->window().name() + "." + c->name();
     const QRect box(0, 0, forms::pixelsX(c->width()), forms::pixelsY(c->height()));
@@ -270,8 +272,8 @@ TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
     (void)QTest::qWaitFor(settled, 3000);  // the checks below say what did not settle
     EXPECT_EQ(QGuiApplication::focusWindow(), shown) << c.what;
     QWindow* parent = shown->transientParent();
-    EXPECT_TRUE(parent != nullptr && (parent == dialog().widget()->windowHandle() ||
-                                      parent == disp().widget()->windowHandle()))
+    EXPECT_TRUE(parent != nullptr &&
+                (parent == dialog().widget()->windowHandle() || parent == disp().widget()->windowHandle()))
         << c.what;
     if (const std::optional<XServerView> x = XServer()) {
       EXPECT_EQ(x->focus, id) << c.what;

@@ -2,28 +2,27 @@
 // A sperlinw program run headless for tests: a small print-command file, message boxes,
 // beeps and the program's end caught by hooks, and a printer that records its jobs with
 // the current printer of each.
-#include <QApplication>
-#include <QCursor>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/QtApp.h"
-#include "sperlinw/FormAiuto.h"
-#include "sperlinw/FormDisp.h"
-#include "sperlinw/FormPrint.h"
-#include "platform/printing/Printers.h"
-#include "sperlinw/Program.h"
+#include <QApplication>
+#include <QCursor>
+#include <QTest>
+#include <gtest/gtest.h>
+
 #include "engine/Recording.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Twips.h"
+#include "platform/printing/Printers.h"
+#include "sperlinw/FormAiuto.h"
+#include "sperlinw/FormDisp.h"
+#include "sperlinw/FormPrint.h"
+#include "sperlinw/Program.h"
 #include "sperlinw/scrollmouse.h"
+#include "tests/support/QtApp.h"
 
 namespace sperlinw_test {
 
@@ -81,14 +80,12 @@ class SperlinwTest : public ::testing::Test {
     app();
     forms::resetProgramEnded();
     forms::setScreenWidthTwipsForTests(12000);
-    forms::setMsgBoxHook([this](const std::string& text, const std::string& title) {
-      boxes.push_back(title + ": " + text);
-    });
+    forms::setMsgBoxHook(
+        [this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
     forms::setBeepHook([this] { ++beeps; });
     forms::setEndProgramHook([this] { ++ends; });
-    dir = std::filesystem::temp_directory_path() /
-          ("sperlinw-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("sperlinw-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     printing::setPrinterListForTests(&printerList);
   }

@@ -1,7 +1,9 @@
 // The preview window: command line, start-up, pages, keys, zoom, scrolling, layout, wheel
 // and help window, driven headless.
-#include <QApplication>
+#include <functional>
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -9,10 +11,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include <functional>
-
-#include "tests/sperlinw/Fixture.h"
 #include "platform/forms/Keys.h"
+#include "tests/sperlinw/Fixture.h"
 
 namespace sperlinw_test {
 namespace {
@@ -226,7 +226,7 @@ TEST_F(SperlinwTest, HorizontalStepsStopShortOfTheBounds) {
     int key;
     int to;
   } cases[] = {{19946, Right, 19996}, {19996, Right, 19996}, {19947, Right, 19947},
-               {51, Left, 1},         {50, Left, 50},         {100, Right, 150}};
+               {51, Left, 1},         {50, Left, 50},        {100, Right, 150}};
   for (const auto& c : cases) {
     disp().Scroll.setValue(c.from);
     disp().keyStroke(c.key);
@@ -266,9 +266,7 @@ TEST_F(SperlinwTest, GridButtonSwitchesTheGrid) {
 
 TEST_F(SperlinwTest, LayoutFollowsTheWindowSize) {
   Start(1);
-  const struct {
-    double W, H;
-  } sizes[] = {{2501, 2501}, {10755, 7200}, {16000, 11000}};
+  const struct { double W, H; } sizes[] = {{2501, 2501}, {10755, 7200}, {16000, 11000}};
   for (const auto& s : sizes) {
     disp().userResize(s.W, s.H);
     ASSERT_EQ(disp().width(), s.W);
@@ -321,8 +319,8 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
   Start(1);
   disp().userResize(9000, 6000);  // the page is wider than the window: Scroll enabled
   disp().Scroll.setValue(500);
-  forms::Control* under[] = {&disp().ComboZoom, &disp().Combo1, &disp().Vscroll1, &disp().Scroll,
-                             &disp().Picture1Box, &disp().BOXPAGNUM};
+  forms::Control* under[] = {&disp().ComboZoom, &disp().Combo1,      &disp().Vscroll1,
+                             &disp().Scroll,    &disp().Picture1Box, &disp().BOXPAGNUM};
   for (forms::Control* c : under) {
     disp().Vscroll1.setValue(5000);
     const QPoint centre = c->widget()->mapTo(disp().widget(), c->widget()->rect().center());
@@ -478,8 +476,8 @@ TEST_F(SperlinwTest, EachHelpLineShowsWholeOnOneLine) {
   Start(1, "Contratto di assistenza tecnica n. 12345");  // 40 characters
   ASSERT_EQ(disp().NomeFile.size(), 40u);
   disp().keyStroke(forms::vk::F1);
-  for (forms::Label* line : {&help().lblhelp1, &help().lblhelp2, &help().lblhelp3, &help().lblhelp4,
-                             &help().lblhelp5}) {
+  for (forms::Label* line :
+       {&help().lblhelp1, &help().lblhelp2, &help().lblhelp3, &help().lblhelp4, &help().lblhelp5}) {
     auto* label = static_cast<QLabel*>(line->widget());
     const QFontMetrics metrics(label->font(), label);
     EXPECT_FALSE(label->wordWrap()) << line->name();

@@ -1,7 +1,5 @@
 // A print run of sperlinw on the cups-pdf test queues (scripts/cups start): every copy of
 // every row is a PDF of its own with the chosen pages, in row order, at the print scale.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,8 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "tests/sperlinw/Fixture.h"
+#include <gtest/gtest.h>
+
 #include "platform/forms/Keys.h"
+#include "tests/sperlinw/Fixture.h"
 #include "tests/support/PdfReadback.h"
 
 namespace sperlinw_test {

@@ -1,7 +1,7 @@
 // The printer dialog: listing, copies, range checks and the print run, on a recording
 // printer and a printer list given by the test.
-#include "tests/sperlinw/Fixture.h"
 #include "platform/forms/Keys.h"
+#include "tests/sperlinw/Fixture.h"
 
 namespace sperlinw_test {
 namespace {
@@ -165,7 +165,8 @@ TEST_F(PrintDialogTest, RefusedRunsPrintNothingAndHandBack) {
       {"1", "0", "1", "Sperlint: Controllare l'intervallo pagine selezionato"},
       {"1", "3", "2", "Sperlint: Controllare l'intervallo pagine selezionato"},
       {"1", "1", "4", "Sperlint: Controllare l'intervallo pagine selezionato"},
-      {"", "1", "3", "Sperlint: Numero di copie non valido nella riga 1 (A): \"\". Inserire un numero intero da 0 a 32767."},
+      {"", "1", "3",
+       "Sperlint: Numero di copie non valido nella riga 1 (A): \"\". Inserire un numero intero da 0 a 32767."},
       {"99999", "1", "3",
        "Sperlint: Numero di copie non valido nella riga 1 (A): \"99999\". Inserire un numero intero da 0 a 32767."},
       {"1", "uno", "3", "Sperlint: Inizio intervallo: \"uno\" non è un numero di pagina."},

@@ -1,6 +1,8 @@
 #pragma once
 // Reading back what the cups-pdf test queues wrote (scripts/cups start): the queues' names,
 // a queue's folder, whether a PDF is complete, its page count, and the output of a command.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "tests/support/Shell.h"
 

@@ -3,9 +3,8 @@
 // for painting only). It is made at the first call and never deleted: windows that tests keep
 // in statics may outlive any moment it could go. Test programs whose tests make widgets
 // without asking for it register QtAppFirst, which makes it before the first test.
-#include <gtest/gtest.h>
-
 #include <QGuiApplication>  // a widget test includes <QApplication> itself
+#include <gtest/gtest.h>
 
 namespace quintrel_test {
 

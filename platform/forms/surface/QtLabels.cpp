@@ -1,11 +1,12 @@
 #include "platform/forms/surface/QtLabels.h"
 
-#include <QFontMetricsF>
-#include <QImage>
-#include <QImageReader>
 #include <sys/stat.h>
 
 #include <cmath>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
 
 #include "platform/forms/surface/QtText.h"
 
@@ -26,9 +27,7 @@ const QImage& screenDevice(double twipsPerPixel) {
 
 }  // namespace
 
-QtMeasuringLabel::QtMeasuringLabel(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {
-  font_ = makeFont("", 8);
-}
+QtMeasuringLabel::QtMeasuringLabel(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) { font_ = makeFont("", 8); }
 
 void QtMeasuringLabel::SetCaption(const std::string& caption) { caption_ = caption; }
 

@@ -1,10 +1,11 @@
 #include "platform/forms/surface/QtPageSurface.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
-#include <algorithm>
-#include <cmath>
 
 #include "platform/forms/surface/QtText.h"
 
@@ -105,9 +106,8 @@ void QtPageSurface::Circle(double x, double y, double radius) {
   p.drawEllipse(toPixels(x, y), r, r);
 }
 
-void QtPageSurface::PaintPicture(const engine::Picture& picture, double x, double y, double width,
-                                 double height, double srcX, double srcY, double srcWidth,
-                                 double srcHeight) {
+void QtPageSurface::PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
+                                 double srcX, double srcY, double srcWidth, double srcHeight) {
   if (picture.isNull()) return;
   const QPointF a = toPixels(x, y);
   const QPointF b = toPixels(x + width, y + height);

@@ -3,14 +3,15 @@
 // preview window shows (and repaints after each engine call). Sizes are in the twips of
 // the window: twipsPerPixel is 15 at 96 DPI (set it from the screen's logical DPI).
 // Lines are not antialiased (pens are whole pixels, as on a screen DC); texts are.
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 #include <functional>
 #include <memory>
 
-#include "platform/forms/surface/QtTargetState.h"
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
 #include "engine/Targets.h"
+#include "platform/forms/surface/QtTargetState.h"
 
 namespace forms {
 
@@ -41,8 +42,8 @@ class QtPageSurface : public QtTargetState<engine::PageSurface> {
   void Print(const std::string& text) override;
   void Line(double x1, double y1, double x2, double y2) override;
   void Circle(double x, double y, double radius) override;
-  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height,
-                    double srcX, double srcY, double srcWidth, double srcHeight) override;
+  void PaintPicture(const engine::Picture& picture, double x, double y, double width, double height, double srcX,
+                    double srcY, double srcWidth, double srcHeight) override;
 
  private:
   void resizeImage();

@@ -1,11 +1,12 @@
 #pragma once
 // The state that both Qt drawing targets keep between calls: current position, font,
 // pen width and style. Base is engine::PageSurface or engine::PrinterDevice.
-#include <QFont>
 #include <string>
 
-#include "platform/forms/surface/QtText.h"
+#include <QFont>
+
 #include "engine/Targets.h"
+#include "platform/forms/surface/QtText.h"
 
 namespace forms {
 

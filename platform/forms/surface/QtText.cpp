@@ -31,12 +31,23 @@ QPen makePen(double width, int style, double screenPixel) {
   // one screen pixel wide pen, so that a dashed hairline on paper still shows its gaps
   QList<qreal> pattern;
   switch (style) {
-    case 1: pattern = {4, 2}; break;
-    case 2: pattern = {1, 2}; break;
-    case 3: pattern = {4, 2, 1, 2}; break;
-    case 4: pattern = {4, 2, 1, 2, 1, 2}; break;
-    case 5: pen.setStyle(Qt::NoPen); return pen;
-    default: return pen;  // 0 solid, 6 inside solid
+    case 1:
+      pattern = {4, 2};
+      break;
+    case 2:
+      pattern = {1, 2};
+      break;
+    case 3:
+      pattern = {4, 2, 1, 2};
+      break;
+    case 4:
+      pattern = {4, 2, 1, 2, 1, 2};
+      break;
+    case 5:
+      pen.setStyle(Qt::NoPen);
+      return pen;
+    default:
+      return pen;  // 0 solid, 6 inside solid
   }
   const double stretch = std::max(1.0, screenPixel / width);
   for (qreal& v : pattern) v *= stretch;
@@ -64,8 +75,8 @@ engine::Picture makePicture(QImage image, double twipsPerPixel) {
   return picture;
 }
 
-void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX,
-                      double srcY, double srcWidth, double srcHeight) {
+void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX, double srcY,
+                      double srcWidth, double srcHeight) {
   const auto* data = dynamic_cast<const QtPictureData*>(picture.data.get());
   if (picture.isNull() || data == nullptr || data->image().isNull()) return;
   const QImage& whole = data->image();

@@ -1,13 +1,14 @@
 #pragma once
 // Pieces that the Qt page surface, the measuring label and the printer target share:
 // fonts by name and size, pens by width and style, pictures painted into a rectangle.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/Picture.h"
 
@@ -47,7 +48,7 @@ engine::Picture makePicture(QImage image, double twipsPerPixel);
 // means the whole picture) stretched into the rectangle from a to b in device
 // coordinates; a rectangle whose b lies left of or above a mirrors the picture. A picture
 // not loaded by the Qt targets paints nothing.
-void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX,
-                      double srcY, double srcWidth, double srcHeight);
+void paintPictureInto(QPainter& painter, const engine::Picture& picture, QPointF a, QPointF b, double srcX, double srcY,
+                      double srcWidth, double srcHeight);
 
 }  // namespace forms

@@ -1,10 +1,11 @@
 // The host code page: one rule for the bytes that do not convert, whatever the code page.
-#include <gtest/gtest.h>
+#include "platform/codepage/Codepage.h"
+
 #include <stdlib.h>
 
 #include <string>
 
-#include "platform/codepage/Codepage.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,26 +1,25 @@
 // The forms run-time's event model, driven headless.
-#include "tests/support/QtApp.h"
-#include "platform/forms/Controls.h"
-#include "platform/forms/Keys.h"
-#include "platform/forms/Services.h"
-#include "platform/forms/Twips.h"
-#include "platform/forms/Window.h"
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
-
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-#include <vector>
+#include "platform/forms/Controls.h"
+#include "platform/forms/Keys.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Twips.h"
+#include "platform/forms/Window.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
@@ -29,9 +28,14 @@ QApplication& app() { return quintrel_test::qtApp<QApplication>(); }
 // A small window: key preview clears every key after noting it; F2 moves the focus away.
 class TestForm : public forms::Window {
  public:
-  TestForm() : Window("TestForm"), box(*this, widget(), "Box"), other(*this, widget(), "Other"),
-               button(*this, widget(), "Button"), bar(*this, widget(), "Bar", forms::ScrollBar::Orientation::Vertical),
-               list(*this, widget(), "List"), updown(*this, widget(), "UpDown") {
+  TestForm()
+      : Window("TestForm"),
+        box(*this, widget(), "Box"),
+        other(*this, widget(), "Other"),
+        button(*this, widget(), "Button"),
+        bar(*this, widget(), "Bar", forms::ScrollBar::Orientation::Vertical),
+        list(*this, widget(), "List"),
+        updown(*this, widget(), "UpDown") {
     setClientSize(4000, 3000);
     box.move(0, 0, 1500, 300);
     other.move(0, 400, 1500, 300);
@@ -42,7 +46,7 @@ class TestForm : public forms::Window {
     updown.setRange(0, 100);
     box.onKeyPress = [this](int& c) {
       pressed.push_back(c);
-      if (c == 'x') c = 0;  // dropped
+      if (c == 'x') c = 0;    // dropped
       if (c == 'u') c = 'U';  // changed
     };
   }
@@ -82,9 +86,8 @@ class FormsTest : public ::testing::Test {
     app();
     forms::resetProgramEnded();
     forms::setProgramTitle("Prova");
-    forms::setMsgBoxHook([this](const std::string& text, const std::string& title) {
-      boxes.push_back(title + ": " + text);
-    });
+    forms::setMsgBoxHook(
+        [this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
     forms::setBeepHook([this] { ++beeps; });
     forms::setEndProgramHook([] {});
   }
@@ -185,9 +188,9 @@ TEST_F(FormsTest, KeysTypeTheCharactersWindowsTypes) {
     int text;
     int character;
   } cases[] = {
-      {Qt::Key_A, 'a', 'a'},        {Qt::Key_7, '7', '7'},           {Qt::Key_Return, 13, 13},
-      {Qt::Key_Enter, 13, 13},      {Qt::Key_Backspace, 8, 8},       {Qt::Key_Escape, 27, 27},
-      {Qt::Key_Delete, 127, 0},     {Qt::Key_PageDown, 0, 0},        {Qt::Key_F3, 0, 0},
+      {Qt::Key_A, 'a', 'a'},    {Qt::Key_7, '7', '7'},     {Qt::Key_Return, 13, 13},
+      {Qt::Key_Enter, 13, 13},  {Qt::Key_Backspace, 8, 8}, {Qt::Key_Escape, 27, 27},
+      {Qt::Key_Delete, 127, 0}, {Qt::Key_PageDown, 0, 0},  {Qt::Key_F3, 0, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(forms::characterFromQt(c.qtKey, c.text), c.character) << std::hex << c.qtKey;
@@ -215,7 +218,7 @@ TEST_F(FormsTest, ValuesSetInCodeRaiseTheirEventsAsTheUserDoes) {
   form.updown.onChange = [&] { ++updowns; };
   form.Show();
   form.bar.setValue(1000);
-  form.bar.setValue(1000);  // no change, no event
+  form.bar.setValue(1000);   // no change, no event
   form.bar.setValue(99999);  // kept in range
   EXPECT_EQ(form.bar.value(), 16000);
   EXPECT_EQ(changes, 2);

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/modules/Modules.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
-#include "tests/support/TempFolder.h"
+#include <gtest/gtest.h>
+
 #include "platform/modules/Clock.h"
-#include "platform/modules/Modules.h"
+#include "tests/support/TempFolder.h"
 
 using testsupport::TempFolder;
 
@@ -184,8 +185,8 @@ TEST_F(CobolModule, ProgramEndAfterACobolCallExitsCleanly) {
 // The system keeps a return code modulo 256: one that would become 0 ends with 255, so a
 // failure never looks like success.
 TEST(ExitStatus, ReturnCodesThatTheSystemWouldCutToZeroGive255) {
-  const std::pair<int, int> cases[] = {{0, 0},     {1, 1},     {37, 37},   {255, 255},  {256, 255},
-                                       {257, 1},   {512, 255}, {-1, 255},  {-256, 255}, {65536, 255}};
+  const std::pair<int, int> cases[] = {{0, 0},   {1, 1},     {37, 37},  {255, 255},  {256, 255},
+                                       {257, 1}, {512, 255}, {-1, 255}, {-256, 255}, {65536, 255}};
   for (const auto& [returnCode, status] : cases) EXPECT_EQ(recfile::exitStatus(returnCode), status) << returnCode;
   EXPECT_EXIT(recfile::endProgram(256), testing::ExitedWithCode(255), "");
 }

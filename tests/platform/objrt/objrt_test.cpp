@@ -1,6 +1,8 @@
 // The object run-time: handles, saved states, the grid's objects, windows and the events
 // that real input raises.
-#include <gtest/gtest.h>
+#include <climits>
+#include <cstring>
+#include <functional>
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,17 +11,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <gtest/gtest.h>
 
-#include <cstring>
-#include <climits>
-#include <functional>
-
-#include "tests/support/QtApp.h"
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
+#include "tests/support/QtApp.h"
 
 using namespace objrt;
 
@@ -99,10 +98,10 @@ class GridTest : public ::testing::Test {
   void bindAll(GridControl* grid) {
     ControlSite site(grid);
     const std::pair<int, const char*> bindings[] = {
-        {event::Click, "objrtTestClick"},         {event::DoubleClick, "objrtTestDoubleClick"},
+        {event::Click, "objrtTestClick"},           {event::DoubleClick, "objrtTestDoubleClick"},
         {event::RightClick, "objrtTestRightClick"}, {event::KeyDown, "objrtTestKeyDown"},
-        {event::KeyPress, "objrtTestKeyPress"},   {event::MouseMove, "objrtTestMouseMove"},
-        {event::RowSelect, "objrtTestRowSelect"}, {event::RowUnselect, "objrtTestRowUnselect"},
+        {event::KeyPress, "objrtTestKeyPress"},     {event::MouseMove, "objrtTestMouseMove"},
+        {event::RowSelect, "objrtTestRowSelect"},   {event::RowUnselect, "objrtTestRowUnselect"},
     };
     for (const auto& [number, name] : bindings) site.seteventtoentry(number, field(name, 256));
     EntryCallback destroyed = findClass<EntryCallbackClass>("entrycll")->new_(field("objrtTestDestroyed", 255));
@@ -144,8 +143,8 @@ TEST(Handles, WindowsBlocksAndStaleReferences) {
   const Handle b = objrt_register_block(bytes, sizeof bytes);
   EXPECT_EQ(blockOf(b).data(), bytes);
   EXPECT_EQ(blockOf(b).size(), sizeof bytes);
-  EXPECT_EQ(widgetOf(b), nullptr);     // a block is no window
-  EXPECT_TRUE(blockOf(k).empty());     // a window is no block
+  EXPECT_EQ(widgetOf(b), nullptr);  // a block is no window
+  EXPECT_TRUE(blockOf(k).empty());  // a window is no block
   EXPECT_TRUE(blockOf(0).empty());
   EXPECT_TRUE(blockOf(12345).empty());
   EXPECT_EQ(objrt_register_window(nullptr), 0u);
@@ -178,8 +177,8 @@ TEST(Classes, TheFifteenAreFoundByName) {
 
 TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
   std::string error;
-  const auto state = ReadControlState(R"({"columns":[{"name":"codi"},{"name":"t\u00e8","heading":"H","width":7}]})",
-                                      error);
+  const auto state =
+      ReadControlState(R"({"columns":[{"name":"codi"},{"name":"t\u00e8","heading":"H","width":7}]})", error);
   ASSERT_TRUE(state) << error;
   ASSERT_EQ(state->columns.size(), 2u);
   EXPECT_EQ(state->columns[0].heading, "codi");
@@ -204,10 +203,10 @@ TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
     const char* text;
     const char* reason;
   };
-  for (const Case& c : {Case{"", "not JSON"}, Case{"[1]", "not a JSON object"},
-                        Case{R"({"columns":{}})", "not an array"}, Case{R"({"columns":[{"heading":"x"}]})", "no \"name\""},
-                        Case{R"({"columns":[{"name":"a","width":-1}]})", "width"},
-                        Case{R"({"selectionType":3})", "selectionType"}}) {
+  for (const Case& c :
+       {Case{"", "not JSON"}, Case{"[1]", "not a JSON object"}, Case{R"({"columns":{}})", "not an array"},
+        Case{R"({"columns":[{"heading":"x"}]})", "no \"name\""},
+        Case{R"({"columns":[{"name":"a","width":-1}]})", "width"}, Case{R"({"selectionType":3})", "selectionType"}}) {
     SCOPED_TRACE(c.text);
     error.clear();
     EXPECT_FALSE(ReadControlState(c.text, error));
@@ -221,7 +220,7 @@ TEST(Values, SafeArraysCharArraysAndDictionaries) {
   ASSERT_FALSE(a.isNull());
   EXPECT_EQ(a.size(), 37);
   a.putstringasvariant(36, 3, "abcdef");
-  a.putstringasvariant(37, 1, "x");   // out of bounds: nothing
+  a.putstringasvariant(37, 1, "x");  // out of bounds: nothing
   a.putstringasvariant(-1, 1, "x");
   EXPECT_EQ(a.element(36), "abc");
   EXPECT_FALSE(a.element(0));
@@ -280,7 +279,8 @@ TEST_F(GridTest, RowsColumnsAndCellsFromIndexZero) {
   Cell cell = cells.getitem(2, 1);
   cell.setvalue(CharArray("caf\xE9 bar      "));  // 8-bit text kept as given
   EXPECT_EQ(cell.getvalue(), "caf\xE9 bar      ");
-  EXPECT_EQ(grid->table().data(grid->table().index(2, 1), Qt::DisplayRole).toString(), QString::fromUtf8("café bar      "));
+  EXPECT_EQ(grid->table().data(grid->table().index(2, 1), Qt::DisplayRole).toString(),
+            QString::fromUtf8("café bar      "));
   cell.setbackcolor(0x0000AA00);
   cell.setforecolor(0x000000FF);  // OLE colours are 0x00BBGGRR
   EXPECT_EQ(grid->table().cellBackColor(2, 1), QColor(0, 0xAA, 0));
@@ -527,7 +527,7 @@ TEST(UserEvents, PostedToTheWindowOfTheHandle) {
   EntryCallbackClass* calls = findClass<EntryCallbackClass>("entrycll");
   const Handle h = objrt_register_window(&receiver);
   calls->postp2event(-7, h, 51026);
-  calls->postp2event(1, 0, 1);       // no window: nothing
+  calls->postp2event(1, 0, 1);  // no window: nothing
   calls->postp2event(1, 98765, 1);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(receiver.got, (std::vector<std::pair<std::int32_t, std::uint16_t>>{{-7, 51026}}));
@@ -612,7 +612,8 @@ TEST_F(GridTest, SelectionsByMessagesInsideAnEntryRaiseNoRowEvent) {
     SCOPED_TRACE(k.what);
     GridControl* grid = makeGrid();
     bindAll(grid);
-    for (const char* c : {"A", "B", "C", "D"}) ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
+    for (const char* c : {"A", "B", "C", "D"})
+      ControlSite(grid).getdomainobject().getrowset().append(rowArray({c, "t"}));
     action = k.messages;
     ControlSite(grid).seteventtoentry(k.event, field("objrtTestAct", 256));
     raised.clear();

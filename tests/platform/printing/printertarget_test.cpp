@@ -1,22 +1,23 @@
 // The printer target on real cups-pdf queues: a page range as one job, read back from
 // the PDF; a printer that does not exist is reported and leaves the page as it was.
-#include <gtest/gtest.h>
+#include "platform/printing/PrinterTarget.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/Engine.h"
-#include "tests/support/PdfReadback.h"
-#include "platform/printing/PrinterTarget.h"
 #include "platform/printing/Printers.h"
 #include "tests/engine/QtTestWindow.h"
+#include "tests/support/PdfReadback.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ fs::path WaitForPdf(const std::string& queue, const std::string& title) {
   }
   return {};
 }
-
 
 class PrinterTargetTest : public ::testing::Test {
  protected:
@@ -137,8 +137,10 @@ TEST_F(PrinterTargetTest, CurrentPrinterIsTheSystemDefaultOrNone) {
     std::string current;
   } cases[] = {{nullptr, ""}, {second.c_str(), second}, {"NESSUNA_STAMPANTE", ""}};
   for (const auto& c : cases) {
-    if (c.printerVariable != nullptr) ::setenv("PRINTER", c.printerVariable, 1);
-    else ::unsetenv("PRINTER");
+    if (c.printerVariable != nullptr)
+      ::setenv("PRINTER", c.printerVariable, 1);
+    else
+      ::unsetenv("PRINTER");
     EXPECT_EQ(printing::currentPrinter(), c.current) << (c.printerVariable ? c.printerVariable : "unset");
   }
   ::unsetenv("PRINTER");

@@ -1,7 +1,5 @@
 // Indexed files written by a cobc-compiled program are read here and the other way
 // round; both sides run the same script and must print the same transcript.
-#include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/recfile/IndexedFile.h"
 #include "tests/support/Shell.h"
 #include "tests/support/TempFolder.h"
-#include "platform/recfile/IndexedFile.h"
 
 using recfile::FileStatus;
 using recfile::IndexedFile;
@@ -66,9 +66,9 @@ IndexedFile makeFile() {
 std::string ourWrite(const std::string& name) {
   IndexedFile f = makeFile();
   std::string out = "OPEN " + f.openOutput(name).text() + "\n";
-  for (const char* r : {"0003BB....CCC.......D1........", "0001AA....CCC.......D2........",
-                        "0002AA....AAA.......D1........", "0004ZZ....BBB.......D1........",
-                        "0001XX....XXX.......X1........"}) {
+  for (const char* r :
+       {"0003BB....CCC.......D1........", "0001AA....CCC.......D2........", "0002AA....AAA.......D1........",
+        "0004ZZ....BBB.......D1........", "0001XX....XXX.......X1........"}) {
     out += "WRITE " + std::string(r, 4) + " " + f.write(r).text() + "\n";
   }
   return out + "CLOSE " + f.close().text() + "\n";
@@ -253,8 +253,8 @@ TEST_F(CobolInterop, EveryWriterAndReaderAgree) {
     bool cobolReads;
   };
   for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
-    SCOPED_TRACE(std::string(c.cobolWrites ? "COBOL" : "recfile") + " writes, " +
-                 (c.cobolReads ? "COBOL" : "recfile") + " reads");
+    SCOPED_TRACE(std::string(c.cobolWrites ? "COBOL" : "recfile") + " writes, " + (c.cobolReads ? "COBOL" : "recfile") +
+                 " reads");
     const std::string file = dir.file(std::string("ix") + (c.cobolWrites ? "c" : "r") + (c.cobolReads ? "c" : "r"));
     EXPECT_EQ(c.cobolWrites ? cobol("ixwrite", file) : ourWrite(file), kWriteTranscript);
     EXPECT_EQ(c.cobolReads ? cobol("ixread", file) : ourRead(file), kReadTranscript);
@@ -315,7 +315,7 @@ TEST_F(CobolInterop, DamagedLeafPageGivesAnErrorStatusOnTheReadThatMeetsIt) {
   ASSERT_GT(leaves.size(), 30u);
   struct Damage {
     const char* what;
-    std::size_t offsetInPage;   // from the first item of the page, or from the page when `fromItem` is false
+    std::size_t offsetInPage;  // from the first item of the page, or from the page when `fromItem` is false
     bool fromItem;
     unsigned char value;
   };
@@ -352,7 +352,7 @@ TEST_F(CobolInterop, DamagedLeafChainGives30OnTheReadThatMeetsIt) {
   const std::string file = writtenByCobol("chain", 3000);
   struct Link {
     const char* what;
-    int step;   // the new next page: this many leaves along the chain from the damaged one (0: none)
+    int step;  // the new next page: this many leaves along the chain from the damaged one (0: none)
   };
   const Link links[] = {{"back to the leaf before", -1},
                         {"back to the first leaf", -1000},
@@ -395,7 +395,7 @@ TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
   const std::size_t leaf = leaves[leaves.size() / 2];
   struct Damage {
     const char* what;
-    std::size_t at;   // offset in the key file; npos: the file is cut to half its size
+    std::size_t at;  // offset in the key file; npos: the file is cut to half its size
     unsigned char value;
   };
   const Damage cases[] = {

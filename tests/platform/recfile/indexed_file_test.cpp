@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <db.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include <db.h>
+#include <gtest/gtest.h>
+
 #include "platform/recfile/IndexedFile.h"
+#include "tests/support/TempFolder.h"
 
 using recfile::FileStatus;
 using recfile::IndexedFile;
@@ -127,8 +127,8 @@ TEST(IndexedFile, WriteStatuses) {
   fill(dir.file("ix.dat"), kRecords);
   IndexedFile f = makeFile();
   ASSERT_EQ(f.openInputOutput(dir.file("ix.dat")), status::Success);
-  EXPECT_EQ(f.write(record("0001", "XX", "XXX", "X1").data()), status::DuplicateKey);        // prime key
-  EXPECT_EQ(f.write(record("0009", "AA", "AAA", "X1").data()).text(), "00");               // alt 1 differs in prime
+  EXPECT_EQ(f.write(record("0001", "XX", "XXX", "X1").data()), status::DuplicateKey);  // prime key
+  EXPECT_EQ(f.write(record("0009", "AA", "AAA", "X1").data()).text(), "00");           // alt 1 differs in prime
   EXPECT_EQ(f.write(record("0010", "QQ", "QQQ", "D1").data()), status::DuplicateAlternateKey);
   EXPECT_EQ(f.close(), status::Success);
   // A unique alternate key that exists already.
@@ -159,10 +159,16 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"missing file", [](const std::string& n) { for (auto s : {"", ".1", ".2"}) std::filesystem::remove(n + s); }, "35"},
+      {"missing file",
+       [](const std::string& n) {
+         for (auto s : {"", ".1", ".2"}) std::filesystem::remove(n + s);
+       },
+       "35"},
       {"missing key file", [](const std::string& n) { std::filesystem::remove(n + ".2"); }, "30"},
-      {"key file of random bytes", [](const std::string& n) { testsupport::writeAll(n + ".1", std::string(8192, 'Q')); }, "30"},
-      {"prime file of random bytes", [](const std::string& n) { testsupport::writeAll(n, std::string(100, '\x07')); }, "30"},
+      {"key file of random bytes",
+       [](const std::string& n) { testsupport::writeAll(n + ".1", std::string(8192, 'Q')); }, "30"},
+      {"prime file of random bytes", [](const std::string& n) { testsupport::writeAll(n, std::string(100, '\x07')); },
+       "30"},
       {"truncated prime file", [](const std::string& n) { std::filesystem::resize_file(n, 100); }, "30"},
       {"empty key file",
        [](const std::string& n) {
@@ -192,7 +198,7 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
        "30"},
   };
   const std::size_t openFiles = openDescriptors();
-  ::alarm(20);   // a blocked open ends the test run instead of hanging it
+  ::alarm(20);  // a blocked open ends the test run instead of hanging it
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder dir;
@@ -209,8 +215,8 @@ TEST(IndexedFile, DamagedFilesGiveErrorStatuses) {
       EXPECT_EQ(st.text(), c.expected);
       EXPECT_FALSE(f.isOpen());
     }
-    EXPECT_EQ(std::filesystem::exists(name + ".2"), std::string(c.what) != "missing key file" &&
-                                                        std::string(c.what) != "missing file");
+    EXPECT_EQ(std::filesystem::exists(name + ".2"),
+              std::string(c.what) != "missing key file" && std::string(c.what) != "missing file");
   }
   ::alarm(0);
   EXPECT_EQ(openDescriptors(), openFiles);  // a failed open leaves no key file open
@@ -224,7 +230,8 @@ TEST(IndexedFile, OpenStatuses) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"input of a missing file", [](IndexedFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
+      {"input of a missing file", [](IndexedFile& f, const TempFolder& d) { return f.openInput(d.file("none")); },
+       "35"},
       {"input-output of a missing file",
        [](IndexedFile& f, const TempFolder& d) { return f.openInputOutput(d.file("none")); }, "35"},
       {"input-output in a missing folder",
@@ -260,14 +267,18 @@ TEST(IndexedFile, RecordsOfAnotherLength) {
 TEST(IndexedFile, StaleOrForeignAlternateEntriesRead23) {
   struct Case {
     const char* what;
-    std::vector<std::string> primeRecords;   // the records of the file whose key files are replaced
-    std::vector<std::string> key1Records;    // the records whose key file 1 takes their place
-    std::vector<std::string> expected;       // prime keys (or statuses) read on key 1
+    std::vector<std::string> primeRecords;  // the records of the file whose key files are replaced
+    std::vector<std::string> key1Records;   // the records whose key file 1 takes their place
+    std::vector<std::string> expected;      // prime keys (or statuses) read on key 1
   };
   const std::vector<Case> cases = {
-      {"stale: one record gone", {kRecords[0], kRecords[1], kRecords[3]}, kRecords,
+      {"stale: one record gone",
+       {kRecords[0], kRecords[1], kRecords[3]},
+       kRecords,
        {"23", "0004", "0001", "0003", "10", "46"}},
-      {"foreign", kRecords, {record("0007", "AA", "CCC", "D1"), record("0008", "AA", "DDD", "D1")},
+      {"foreign",
+       kRecords,
+       {record("0007", "AA", "CCC", "D1"), record("0008", "AA", "DDD", "D1")},
        {"23", "23", "10", "46"}},
   };
   for (const auto& c : cases) {
@@ -359,7 +370,7 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
   for (int i = 0; i < 2000; ++i) {
     char prime[8];
     std::snprintf(prime, sizeof prime, "%04d", i);
-    many.push_back(record(prime, "AA", "CCC", "D1"));   // one key value: a tree of duplicates
+    many.push_back(record(prime, "AA", "CCC", "D1"));  // one key value: a tree of duplicates
   }
   fill(name, many);
   const std::string good = testsupport::readAll(name + ".2");
@@ -368,7 +379,7 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
   std::memcpy(&pageSize, bytes.data() + 20, 4);
   std::size_t root = 0;
   for (std::size_t at = pageSize; at + pageSize <= bytes.size(); at += pageSize)
-    if (bytes[at + 25] == 4) root = at;   // the internal page of the tree of duplicates
+    if (bytes[at + 25] == 4) root = at;  // the internal page of the tree of duplicates
   ASSERT_GT(root, 0u);
   std::uint16_t item = 0;
   std::memcpy(&item, bytes.data() + root + 26, 2);

@@ -1,4 +1,3 @@
-#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include <gtest/gtest.h>
+
 #include "platform/recfile/SequentialFile.h"
+#include "tests/support/TempFolder.h"
 
 using recfile::FileStatus;
 using recfile::SequentialFile;
@@ -136,7 +137,8 @@ struct StatusCase {
 
 TEST(SequentialFile, StatusesOfWrongUse) {
   const std::vector<StatusCase> cases = {
-      {"open input of a missing file", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
+      {"open input of a missing file",
+       [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.file("none")); }, "35"},
       // "35" is for opens of a file that must exist; an output open that cannot create its file is "30".
       {"open output in a missing folder",
        [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.file("no/such/x")); }, "30"},
@@ -146,10 +148,17 @@ TEST(SequentialFile, StatusesOfWrongUse) {
          return f.openOutput(d.file("plain/x"));
        },
        "30"},
-      {"open input of a folder", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.path().string()); }, "30"},
-      {"open output on a folder", [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.path().string()); }, "30"},
+      {"open input of a folder", [](SequentialFile& f, const TempFolder& d) { return f.openInput(d.path().string()); },
+       "30"},
+      {"open output on a folder",
+       [](SequentialFile& f, const TempFolder& d) { return f.openOutput(d.path().string()); }, "30"},
       {"blank name", [](SequentialFile& f, const TempFolder&) { return f.openInput(std::string(265, ' ')); }, "31"},
-      {"read when not open", [](SequentialFile& f, const TempFolder&) { char c; return f.readNext(&c); }, "47"},
+      {"read when not open",
+       [](SequentialFile& f, const TempFolder&) {
+         char c;
+         return f.readNext(&c);
+       },
+       "47"},
       {"write when not open", [](SequentialFile& f, const TempFolder&) { return f.write("x"); }, "48"},
       {"close when not open", [](SequentialFile& f, const TempFolder&) { return f.close(); }, "42"},
       {"write on an input file",
@@ -214,14 +223,14 @@ TEST(SequentialFile, WriteFailingPartWayLeavesWholeRecords) {
     const std::string name = dir.file("out.seq");
     const pid_t child = ::fork();
     if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);   // past the limit write() fails with EFBIG
+      std::signal(SIGXFSZ, SIG_IGN);  // past the limit write() fails with EFBIG
       const rlimit fileSize{limit, limit};
       ::setrlimit(RLIMIT_FSIZE, &fileSize);
       SequentialFile out(kLength);
       bool failed = out.openOutput(name) != status::Success;
       for (std::size_t i = 0; i < kRecords; ++i) failed = out.write(data.data() + i * kLength).is("34") || failed;
       failed = out.close().is("34") || failed;
-      std::_Exit(failed ? 0 : 1);   // the failure must show in a status
+      std::_Exit(failed ? 0 : 1);  // the failure must show in a status
     }
     int wstatus = 0;
     ASSERT_EQ(::waitpid(child, &wstatus, 0), child);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/modules/Modules.h"
 #include "platform/textscreen/TextScreen.h"
@@ -22,9 +22,9 @@ TEST(TextScreen, PositionsAreFourDigitsLineThenColumn) {
     int line;
     int column;
   };
-  const Case cases[] = {{"0101", true, 1, 1}, {"0221", true, 2, 21}, {"0701", true, 7, 1}, {"2580", true, 25, 80},
-                        {"0001", false, 0, 0}, {"0100", false, 0, 0}, {"101", false, 0, 0},  {"01a1", false, 0, 0},
-                        {"01010", false, 0, 0}};
+  const Case cases[] = {{"0101", true, 1, 1},   {"0221", true, 2, 21}, {"0701", true, 7, 1},
+                        {"2580", true, 25, 80}, {"0001", false, 0, 0}, {"0100", false, 0, 0},
+                        {"101", false, 0, 0},   {"01a1", false, 0, 0}, {"01010", false, 0, 0}};
   for (const auto& c : cases) {
     int line = 0;
     int column = 0;
@@ -102,7 +102,7 @@ TEST(TextScreen, PlainProgressAtMostOnceASecondAndAtTheEnd) {
   c.progress("5");  // a second has passed: round 4 is written
   EXPECT_EQ(c.text(), "0201: 1\n0261: 1\n0201: 4\n0261: 4\n");
   c.screen->display("0701", "found");  // within the second: progress stays pending
-  c.screen->finish();                   // the last progress is always shown
+  c.screen->finish();                  // the last progress is always shown
   EXPECT_EQ(c.text(), "0201: 1\n0261: 1\n0201: 4\n0261: 4\n0701: found\n0201: 5\n0261: 5\n");
 }
 

@@ -1,10 +1,10 @@
 #include "platform/winpath/winpath.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -28,14 +28,17 @@ class WinpathTest : public ::testing::Test {
 TEST_F(WinpathTest, MapsDrivesAndMatchesComponentsIgnoringCase) {
   const std::string o = (root / "o").string();
   const std::string c = (root / "driveC").string();
-  struct Case { const char* name; std::string expected; };
+  struct Case {
+    const char* name;
+    std::string expected;
+  };
   const Case cases[] = {
       {"O:\\TREMALK4\\dorn01.BIN", o + "/TREMALK4/dorn01.BIN"},
       {"O:\\tremalk4\\DORN01.bin", o + "/TREMALK4/dorn01.BIN"},
-      {"o:\\tremalk4\\ARGTELEN.SEQ", o + "/TREMALK4/ARGTELEN.SEQ"},   // missing file keeps its spelling
-      {"O:\\missing\\Sub\\f.txt", o + "/missing/Sub/f.txt"},          // so does everything after it
-      {"c:\\TEMP\\SPERLINT.TXT", c + "/temp/SPERLINT.TXT"},            // drive from QUINTREL_DRIVE_C
-      {"/etc/hostname", "/etc/hostname"},                              // Linux path as it stands
+      {"o:\\tremalk4\\ARGTELEN.SEQ", o + "/TREMALK4/ARGTELEN.SEQ"},  // missing file keeps its spelling
+      {"O:\\missing\\Sub\\f.txt", o + "/missing/Sub/f.txt"},         // so does everything after it
+      {"c:\\TEMP\\SPERLINT.TXT", c + "/temp/SPERLINT.TXT"},          // drive from QUINTREL_DRIVE_C
+      {"/etc/hostname", "/etc/hostname"},                            // Linux path as it stands
   };
   for (const Case& k : cases) EXPECT_EQ(winpath::toLinux(k.name), k.expected) << k.name;
 }
