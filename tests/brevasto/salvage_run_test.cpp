@@ -32,6 +32,7 @@
 #include "brevasto/SalvageRun.h"
 #include "brevasto/SampleRecords.h"
 #include "platform/textscreen/TextScreen.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -71,9 +72,7 @@ std::vector<std::string> expectedRecords(const Bytes& stream) {
 class SalvageRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/brevasto-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    drive_ = pattern;
+    drive_ = temp_.path();
     folder_ = drive_ / "TREMALK4";
     fs::create_directory(folder_);
     log_ = drive_ / "modules.log";
@@ -90,8 +89,7 @@ class SalvageRunTest : public ::testing::Test {
 
   void TearDown() override {
     std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, ignored);
-    fs::remove_all(drive_, ignored);
+    fs::permissions(folder_, fs::perms::owner_all, ignored);  // a test may have made it read-only
   }
 
   fs::path input(int number) const {
@@ -149,6 +147,7 @@ class SalvageRunTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
+  testsupport::TempFolder temp_;  // drive O:
   fs::path drive_, folder_, log_;
   recfile::MemoryScreen* screen_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Recording.h"
+#include "tests/support/TempFolder.h"
 
 namespace enginetest {
 
@@ -19,18 +20,12 @@ class EngineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     home = fs::current_path();
-    // a parameterised test's name holds a '/': one folder, not a folder inside another
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("engine-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = temp.path();
     file = dir / "doc.tqw";
     window.cmdfileValue = file.string();
   }
   void TearDown() override {
-    fs::current_path(home);
-    fs::remove_all(dir);
+    fs::current_path(home);  // before the folder goes
   }
 
   // Writes the bytes as they are.
@@ -56,6 +51,7 @@ class EngineFixture : public ::testing::Test {
     return out;
   }
 
+  testsupport::TempFolder temp;
   fs::path home, dir, file;
   engine::RecordingWindow window;
   engine::RecordingPrinter printer;

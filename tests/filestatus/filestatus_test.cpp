@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "filestatus/FileStatusReport.h"
+#include "tests/support/TempFolder.h"
 
 using filestatus::FileStatusFields;
 using recfile::FileStatus;
@@ -18,22 +19,17 @@ namespace {
 class FileStatusReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "filestatus-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     ::setenv("QUINTREL_MODULE_PATH", QUINTREL_MODULE_DIR, 1);
-    ::setenv("QUINTREL_MODULE_LOG", (dir_ + "/vardelum.log").c_str(), 1);
+    ::setenv("QUINTREL_MODULE_LOG", folder_.file("vardelum.log").c_str(), 1);
   }
-  void TearDown() override {
-    ::unsetenv("QUINTREL_MODULE_RESULT_vardelum");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { ::unsetenv("QUINTREL_MODULE_RESULT_vardelum"); }
   std::vector<std::string> calls() const {
-    std::ifstream in(dir_ + "/vardelum.log");
+    std::ifstream in(folder_.file("vardelum.log"));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  std::string dir_;
+  testsupport::TempFolder folder_;
 };
 
 std::string text(const char* field, std::size_t n) { return std::string(field, n); }

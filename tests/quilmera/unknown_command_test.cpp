@@ -15,6 +15,7 @@
 
 #include "quilmera/Records.h"
 #include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
 
 using quilmod::GridRecord;
 using quilmod::HostBlock;
@@ -23,22 +24,7 @@ namespace {
 
 using Command = std::int32_t (*)(const HostBlock*, GridRecord*);
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    char tmpl[] = "/tmp/quilmera-test-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::TempFolder;
 
 // The bracketed value of parameter `name` in the reference module's log line.
 std::string loggedParameter(const std::string& log, const std::string& name) {
@@ -112,7 +98,7 @@ TEST_F(UnknownCommand, TessevanGetsTheMessageAndItsResultEndsTheProcess) {
     const GridRecord before = record;
     EXPECT_EXIT(command(nullptr, &record), ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);  // nothing in the record changed
-    const std::string line = readFile(log);
+    const std::string line = testsupport::readAll(log);
     EXPECT_EQ(line.rfind("TESSEVAN call=1 ", 0), 0u) << line;
     EXPECT_EQ(loggedParameter(line, "MessageRecord"), expectedMessage(c.text));
     EXPECT_EQ(loggedParameter(line, "Trailer"), expectedMessage(c.text).substr(781));
@@ -184,5 +170,5 @@ TEST_F(CobolCaller, UnknownWordEndsTheProgramWithTessevansResult) {
   const std::string out = call("REFRESH NOW", status);
   EXPECT_EQ(out.find("RETURN-CODE"), std::string::npos) << out;
   EXPECT_EQ(status, 9) << out;
-  EXPECT_NE(readFile(dir.file("log")).find("LOOP-FARE: REFRESH NOW"), std::string::npos);
+  EXPECT_NE(testsupport::readAll(dir.file("log")).find("LOOP-FARE: REFRESH NOW"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 
 #include "tests/engine/EngineFixture.h"
 #include "tests/sperlint/Fixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace sperlint_test {
 namespace {
@@ -24,9 +25,7 @@ class FixedEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sperlinw_test::app();
-    dir = fs::temp_directory_path() / ("sperlint-engine-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = temp.path();
     fs::create_directories(dir / "temp");
     driveC.emplace("QUINTREL_DRIVE_C", dir.string());
     input = dir / "temp" / "SPERLINT.TXT";
@@ -37,7 +36,6 @@ class FixedEngineTest : public ::testing::Test {
   void TearDown() override {
     forms::setMsgBoxHook({});
     driveC.reset();
-    fs::remove_all(dir);
   }
   void Write(const std::vector<std::string>& lines) {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
@@ -58,6 +56,7 @@ class FixedEngineTest : public ::testing::Test {
   }
   std::vector<engine::Call> Painted() const { return window.surface.named("PaintPicture"); }
 
+  testsupport::TempFolder temp;  // drive C:
   fs::path dir, input;
   std::optional<ScopedEnv> driveC;
   engine::RecordingWindow window;

@@ -23,6 +23,7 @@
 #include "sperlinw/Program.h"
 #include "sperlinw/scrollmouse.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace sperlinw_test {
 
@@ -84,9 +85,7 @@ class SperlinwTest : public ::testing::Test {
         [this](const std::string& text, const std::string& title) { boxes.push_back(title + ": " + text); });
     forms::setBeepHook([this] { ++beeps; });
     forms::setEndProgramHook([this] { ++ends; });
-    dir = std::filesystem::temp_directory_path() / ("sperlinw-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    dir = temp.path();
     printing::setPrinterListForTests(&printerList);
   }
   void TearDown() override {
@@ -97,7 +96,6 @@ class SperlinwTest : public ::testing::Test {
     forms::setEndProgramHook({});
     forms::setScreenWidthTwipsForTests(0);
     forms::resetProgramEnded();
-    std::filesystem::remove_all(dir);
   }
 
   // Writes the document and starts the program on it (argument text: its path).
@@ -123,7 +121,8 @@ class SperlinwTest : public ::testing::Test {
   sperlinw::FormAiuto& help() { return program->formAiuto(); }
   engine::Engine& engine() { return program->engine(); }
 
-  std::filesystem::path dir;
+  testsupport::TempFolder temp;
+  std::filesystem::path dir;  // temp's path
   std::string file;
   std::vector<printing::Printer> printerList;
   JobPrinter printer;

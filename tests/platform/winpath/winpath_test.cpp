@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 class WinpathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("winpath-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = temp.path();
     fs::create_directories(root / "o" / "TREMALK4");
     fs::create_directories(root / "driveC" / "temp");
     std::ofstream(root / "o" / "TREMALK4" / "dorn01.BIN") << "x";
@@ -21,7 +21,7 @@ class WinpathTest : public ::testing::Test {
     ::unsetenv("QUINTREL_DRIVE_O");
     ::setenv("QUINTREL_DRIVE_C", (root / "driveC").c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(root); }
+  testsupport::TempFolder temp;
   fs::path root;
 };
 
