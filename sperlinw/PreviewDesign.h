@@ -66,8 +66,8 @@ struct PrintDesign {
   const char* BOXDALPAGName;  // how a message names the page boxes
   const char* BOXALLPAGName;
   BoxDesign Label1, Label4, Label3;  // column headings
-  BoxDesign Label7, LABLTIPODOCU,
-      Label8;        // the document name and the range's label; LABLTIPODOCU gets NomeFile at load
+  // The document name and the range's label; LABLTIPODOCU gets NomeFile at load.
+  BoxDesign Label7, LABLTIPODOCU, Label8;
   bool keyboard;     // key preview (F3, Esc) and the copies boxes' character filter
   bool exitUnloads;  // BUTTANNU unloads the dialog; otherwise it only hides it
 };
