@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct LoadedModule {
   void* handle = nullptr;
   void* entry = nullptr;
   bool cobol = false;
+  // Calls of the module that have not returned yet: a module that calls back into its
+  // caller (a reporting module that refreshes the grid) can be released from inside its
+  // own call. The release waits for the last of them.
+  int activeCalls = 0;
+  bool releaseWhenIdle = false;
 };
 
 // The COBOL run-time, reached through the symbols of the first COBOL module loaded.
@@ -46,7 +52,7 @@ struct CobolRuntime {
 };
 
 struct Registry {
-  std::vector<LoadedModule> modules;
+  std::list<LoadedModule> modules;  // a call keeps its module's place while others come and go
   std::vector<ExitRoutine*> exitRoutines;
   CobolRuntime cobol;
 };
@@ -149,8 +155,7 @@ LoadedModule* load(const std::string& name) {
     detail::registerProcessEnd();
     LoadedModule module{name, handle, entry, ::dlsym(handle, "cob_init") != nullptr};
     if (module.cobol) startCobol(handle);
-    registry().modules.push_back(module);
-    return &registry().modules.back();
+    return &registry().modules.emplace_back(std::move(module));
   }
   std::fprintf(stderr, "module \"%s\" not found: no %s.so in %s\n", name.c_str(), name.c_str(),
                joined(folders).c_str());
@@ -220,7 +225,10 @@ int callModule(std::string_view name, std::initializer_list<void*> parameters) {
   }
   LoadedModule* m = load(key);
   if (m == nullptr) return kModuleMissing;
-  return callEntry(m->entry, std::vector<void*>(parameters));
+  ++m->activeCalls;
+  const int result = callEntry(m->entry, std::vector<void*>(parameters));
+  if (--m->activeCalls == 0 && m->releaseWhenIdle) releaseModule(key);
+  return result;
 }
 
 void releaseModule(std::string_view name) {
@@ -228,6 +236,10 @@ void releaseModule(std::string_view name) {
   auto& modules = registry().modules;
   const auto it = std::find_if(modules.begin(), modules.end(), [&](const LoadedModule& m) { return m.name == key; });
   if (it == modules.end()) return;
+  if (it->activeCalls > 0) {
+    it->releaseWhenIdle = true;  // released when its last active call returns
+    return;
+  }
   const LoadedModule m = *it;
   modules.erase(it);
   unload(m);
@@ -259,10 +271,15 @@ void runProcessEnd() {
   for (ExitRoutine* e : routines) {
     if (std::find(r.exitRoutines.begin(), r.exitRoutines.end(), e) != r.exitRoutines.end()) e->run();
   }
-  while (!r.modules.empty()) {
-    const LoadedModule m = r.modules.back();
-    r.modules.pop_back();
-    unload(m);
+  // A module whose call is still under way (the process ends from inside it) stays
+  // loaded: the process ends without returning into it, and a COBOL module cannot be
+  // cancelled while it is active.
+  const auto idle = [](const LoadedModule& m) { return m.activeCalls == 0; };
+  for (auto it = std::find_if(r.modules.rbegin(), r.modules.rend(), idle); it != r.modules.rend();
+       it = std::find_if(r.modules.rbegin(), r.modules.rend(), idle)) {
+    const LoadedModule m = *it;
+    r.modules.erase(std::next(it).base());
+    unload(m);  // its exit routines may release other modules: look again
   }
   if (r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
   r.cobol.started = false;

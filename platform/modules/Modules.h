@@ -28,7 +28,8 @@ int callModule(std::string_view name, std::initializer_list<void*> parameters);
 // Releases the module, so that its next call starts from its initial state:
 // a COBOL module is cancelled, then the shared object is closed (which also runs
 // the exit routines that the module registered). Releasing a module that is not
-// loaded does nothing.
+// loaded does nothing. A module with a call under way (it called back into its caller,
+// which released it) is released when its last active call returns, never under it.
 void releaseModule(std::string_view name);
 
 // An exit routine: runs once, when the program or module that owns it is released
