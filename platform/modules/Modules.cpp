@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <libcob/common.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -42,9 +43,15 @@ struct LoadedModule {
 // every cancel and dlclose.
 struct CobolRuntime {
   bool started = false;
+  // Whether the run-time was initialised here (a host of our own with a COBOL module) or
+  // by the host (a COBOL program that called us): only one initialised here is closed
+  // (cob_tidy) at the end; a COBOL host closes its own, and a second close frees its
+  // storage twice.
+  bool initialisedHere = false;
   void (*cancel)(const char*) = nullptr;
   void (*tidy)() = nullptr;
   int (*isInitialized)() = nullptr;
+  cob_global* (*globals)() = nullptr;
   // False once a COBOL module has shut the run-time down itself (STOP RUN ends the
   // process from inside the call, through exit()): then cob_cancel and cob_tidy must
   // not be called, they crash.
@@ -118,8 +125,10 @@ void startCobol(void* handle) {
   cob.cancel = reinterpret_cast<void (*)(const char*)>(::dlsym(lib, "cob_cancel"));
   cob.tidy = reinterpret_cast<void (*)()>(::dlsym(lib, "cob_tidy"));
   cob.isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
+  cob.globals = reinterpret_cast<cob_global* (*)()>(::dlsym(lib, "cob_get_global_ptr"));
   if (cob.isInitialized == nullptr || cob.isInitialized() == 0) {
     reinterpret_cast<void (*)(int, char**)>(init)(0, nullptr);
+    cob.initialisedHere = true;
   }
   cob.started = true;
 }
@@ -208,6 +217,25 @@ int callEntry(void* entry, const std::vector<void*>& a) {
   }
 }
 
+// Calls a COBOL module the way GnuCOBOL's own CALL does: libcob is told the number of
+// arguments, and the statement's exception flag is cleared. A COBOL program called from
+// inside another COBOL program (a COBOL host that called us) takes its count of
+// arguments from libcob and sees every argument past it as omitted: without this it
+// would see the host's count. The host's values are given back after the call.
+int callCobol(void* entry, const std::vector<void*>& arguments) {
+  const CobolRuntime& cob = registry().cobol;
+  cob_global* global = cob.globals != nullptr && cob.running() ? cob.globals() : nullptr;
+  if (global == nullptr) return callEntry(entry, arguments);
+  const int hostCount = global->cob_call_params;
+  const unsigned int hostException = global->cob_stmt_exception;
+  global->cob_call_params = static_cast<int>(arguments.size());
+  global->cob_stmt_exception = 0;
+  const int result = callEntry(entry, arguments);
+  global->cob_call_params = hostCount;
+  global->cob_stmt_exception = hostException;
+  return result;
+}
+
 void unload(const LoadedModule& m) {
   const CobolRuntime& cob = registry().cobol;
   if (m.cobol && cob.cancel != nullptr && cob.running()) cob.cancel(m.name.c_str());
@@ -226,7 +254,8 @@ int callModule(std::string_view name, std::initializer_list<void*> parameters) {
   LoadedModule* m = load(key);
   if (m == nullptr) return kModuleMissing;
   ++m->activeCalls;
-  const int result = callEntry(m->entry, std::vector<void*>(parameters));
+  const std::vector<void*> arguments(parameters);
+  const int result = m->cobol ? callCobol(m->entry, arguments) : callEntry(m->entry, arguments);
   if (--m->activeCalls == 0 && m->releaseWhenIdle) releaseModule(key);
   return result;
 }
@@ -281,8 +310,9 @@ void runProcessEnd() {
     r.modules.erase(std::next(it).base());
     unload(m);  // its exit routines may release other modules: look again
   }
-  if (r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
+  if (r.cobol.initialisedHere && r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
   r.cobol.started = false;
+  r.cobol.initialisedHere = false;
   if (auto& step = lastStep()) step->run();
 }
 
