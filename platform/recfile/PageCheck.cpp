@@ -428,8 +428,9 @@ ssize_t checkedPread(int fd, void* buffer, std::size_t length, off_t at) {
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
   auto* page = static_cast<unsigned char*>(buffer);
   const auto size = static_cast<std::size_t>(got);
-  thread_local std::vector<PageLink> links;
-  links.clear();
+  // A local, not a thread-local: a thread-local with a destructor pins the module that
+  // holds it (the host's dlclose would leave it loaded, with its state).
+  std::vector<PageLink> links;
   bool fileIsCurrent = false;
   bool valid = pageNumber <= 0xFFFFFFFFu &&
                validBtreePage(page, size, length, static_cast<std::uint32_t>(pageNumber), &links) &&
