@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <db.h>
 #include <gtest/gtest.h>
 
 #include "quilmera/Records.h"
@@ -19,6 +21,68 @@ using quilmeratest::Module;
 using testsupport::TempFolder;
 
 namespace {
+
+// A Berkeley DB file of the host's own, of one access method, with records of its own.
+class HostDatabase {
+ public:
+  HostDatabase(std::string path, DBTYPE type) : path_(std::move(path)), type_(type) {
+    for (int i = 0; i < 300; ++i) records_["key " + std::to_string(i)] = std::string(100 + i % 50, 'a' + i % 26);
+  }
+  // Creates the file with every record; "" or what failed.
+  std::string create() const {
+    return withDatabase(DB_CREATE, [&](DB* db) -> std::string {
+      for (const auto& [key, data] : records_) {
+        DBT k = dbt(key);
+        DBT d = dbt(data);
+        if (const int rc = db->put(db, nullptr, &k, &d, 0); rc != 0) return std::string("put: ") + db_strerror(rc);
+      }
+      return "";
+    });
+  }
+  // Opens the file for reading and writing (libdb then reads every page with pread) and
+  // reads every record back: "" when all are there as written, else what went wrong.
+  std::string readBack() const {
+    return withDatabase(0, [&](DB* db) -> std::string {
+      DBC* cursor = nullptr;
+      if (const int rc = db->cursor(db, nullptr, &cursor, 0); rc != 0) return std::string("cursor: ") + db_strerror(rc);
+      std::map<std::string, std::string> read;
+      DBT k{};
+      DBT d{};
+      int rc;
+      while ((rc = cursor->get(cursor, &k, &d, DB_NEXT)) == 0) {
+        read[std::string(static_cast<char*>(k.data), k.size)] = std::string(static_cast<char*>(d.data), d.size);
+      }
+      cursor->close(cursor);
+      if (rc != DB_NOTFOUND) return std::string("read: ") + db_strerror(rc);
+      return read == records_ ? "" : "records differ";
+    });
+  }
+
+ private:
+  static DBT dbt(const std::string& s) {
+    DBT t{};
+    t.data = const_cast<char*>(s.data());
+    t.size = static_cast<u_int32_t>(s.size());
+    return t;
+  }
+  template <typename F>
+  std::string withDatabase(u_int32_t flags, F body) const {
+    DB* db = nullptr;
+    if (const int rc = db_create(&db, nullptr, 0); rc != 0) return std::string("create: ") + db_strerror(rc);
+    std::string outcome;
+    if (const int rc = db->open(db, nullptr, path_.c_str(), nullptr, type_, flags, 0644); rc != 0) {
+      outcome = std::string("open: ") + db_strerror(rc);
+    } else {
+      outcome = body(db);
+    }
+    if (const int rc = db->close(db, 0); rc != 0 && outcome.empty()) outcome = std::string("close: ") + db_strerror(rc);
+    return outcome;
+  }
+
+  std::string path_;
+  DBTYPE type_;
+  std::map<std::string, std::string> records_;
+};
 
 class HostProcess : public ::testing::Test {
  protected:
@@ -88,4 +152,40 @@ TEST_F(HostProcess, AnUnloadedModuleLeavesNothingMappedAndLoadsAgainFresh) {
   ASSERT_NE(again.command, nullptr);
   quilmod::SetField(record.CommandWord, "SETW");
   EXPECT_EQ(again.command(nullptr, &record), 0);
+}
+
+// The host's own page reads: libdb's read function that the host sets.
+int hostReads = 0;
+ssize_t countedPread(int fd, void* buffer, std::size_t length, off_t at) {
+  ++hostReads;
+  return ::pread(fd, buffer, length, at);
+}
+
+// Berkeley DB is the host's too: its own files read as libdb reads them (through the read
+// function the host set) before the module is loaded, after a fill has read the contract
+// file, and after the module is unloaded.
+TEST_F(HostProcess, TheHostsOwnBerkeleyDbFilesReadAsWithoutTheModule) {
+  ASSERT_EQ(db_env_set_func_pread(countedPread), 0);
+  writeContracts();
+  module.unload();
+  const HostDatabase databases[] = {{dir.file("host.hash"), DB_HASH}, {dir.file("host.btree"), DB_BTREE}};
+  const auto readEach = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const HostDatabase& db : databases) {
+      const int readsBefore = hostReads;
+      EXPECT_EQ(db.readBack(), "");
+      EXPECT_GT(hostReads, readsBefore);
+    }
+  };
+  for (const HostDatabase& db : databases) ASSERT_EQ(db.create(), "");
+  readEach("before the module is loaded");
+  Module loaded;
+  ASSERT_NE(loaded.command, nullptr);
+  auto record = GridRecordFor(dir.folder(), "000000100");
+  quilmod::SetField(record.CommandWord, "TABE FILL");
+  EXPECT_EQ(loaded.command(nullptr, &record), 0);
+  readEach("after a fill");
+  loaded.unload();
+  readEach("after the module is unloaded");
+  db_env_set_func_pread(nullptr);
 }
