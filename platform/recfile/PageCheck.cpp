@@ -390,8 +390,11 @@ bool acceptPageRead(int fd, void* buffer, std::size_t length, off_t at, ssize_t 
   auto* page = static_cast<unsigned char*>(buffer);
   const auto size = static_cast<std::size_t>(got);
   // A local, not a thread-local: a thread-local with a destructor pins the module that
-  // holds it (the host's dlclose would leave it loaded, with its state).
+  // holds it (the host's dlclose would leave it loaded, with its state). Made once as
+  // large as the links of the page can be: each item names at most two pages, the page
+  // itself three.
   std::vector<PageLink> links;
+  if (size >= kHeader) links.reserve(2 * static_cast<std::size_t>(u16(page + 20)) + 3);
   bool fileIsCurrent = false;
   bool valid = pageNumber <= 0xFFFFFFFFu &&
                validBtreePage(page, size, length, static_cast<std::uint32_t>(pageNumber), &links) &&
