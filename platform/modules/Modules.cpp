@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <libcob/common.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct LoadedModule {
   void* handle = nullptr;
   void* entry = nullptr;
   bool cobol = false;
+  // Calls of the module that have not returned yet: a module that calls back into its
+  // caller (a reporting module that refreshes the grid) can be released from inside its
+  // own call. The release waits for the last of them.
+  int activeCalls = 0;
+  bool releaseWhenIdle = false;
 };
 
 // The COBOL run-time, reached through the symbols of the first COBOL module loaded.
@@ -36,9 +43,15 @@ struct LoadedModule {
 // every cancel and dlclose.
 struct CobolRuntime {
   bool started = false;
+  // Whether the run-time was initialised here (a host of our own with a COBOL module) or
+  // by the host (a COBOL program that called us): only one initialised here is closed
+  // (cob_tidy) at the end; a COBOL host closes its own, and a second close frees its
+  // storage twice.
+  bool initialisedHere = false;
   void (*cancel)(const char*) = nullptr;
   void (*tidy)() = nullptr;
   int (*isInitialized)() = nullptr;
+  cob_global* (*globals)() = nullptr;
   // False once a COBOL module has shut the run-time down itself (STOP RUN ends the
   // process from inside the call, through exit()): then cob_cancel and cob_tidy must
   // not be called, they crash.
@@ -46,7 +59,7 @@ struct CobolRuntime {
 };
 
 struct Registry {
-  std::vector<LoadedModule> modules;
+  std::list<LoadedModule> modules;  // a call keeps its module's place while others come and go
   std::vector<ExitRoutine*> exitRoutines;
   CobolRuntime cobol;
 };
@@ -112,8 +125,10 @@ void startCobol(void* handle) {
   cob.cancel = reinterpret_cast<void (*)(const char*)>(::dlsym(lib, "cob_cancel"));
   cob.tidy = reinterpret_cast<void (*)()>(::dlsym(lib, "cob_tidy"));
   cob.isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
+  cob.globals = reinterpret_cast<cob_global* (*)()>(::dlsym(lib, "cob_get_global_ptr"));
   if (cob.isInitialized == nullptr || cob.isInitialized() == 0) {
     reinterpret_cast<void (*)(int, char**)>(init)(0, nullptr);
+    cob.initialisedHere = true;
   }
   cob.started = true;
 }
@@ -149,8 +164,7 @@ LoadedModule* load(const std::string& name) {
     detail::registerProcessEnd();
     LoadedModule module{name, handle, entry, ::dlsym(handle, "cob_init") != nullptr};
     if (module.cobol) startCobol(handle);
-    registry().modules.push_back(module);
-    return &registry().modules.back();
+    return &registry().modules.emplace_back(std::move(module));
   }
   std::fprintf(stderr, "module \"%s\" not found: no %s.so in %s\n", name.c_str(), name.c_str(),
                joined(folders).c_str());
@@ -203,6 +217,25 @@ int callEntry(void* entry, const std::vector<void*>& a) {
   }
 }
 
+// Calls a COBOL module the way GnuCOBOL's own CALL does: libcob is told the number of
+// arguments, and the statement's exception flag is cleared. A COBOL program called from
+// inside another COBOL program (a COBOL host that called us) takes its count of
+// arguments from libcob and sees every argument past it as omitted: without this it
+// would see the host's count. The host's values are given back after the call.
+int callCobol(void* entry, const std::vector<void*>& arguments) {
+  const CobolRuntime& cob = registry().cobol;
+  cob_global* global = cob.globals != nullptr && cob.running() ? cob.globals() : nullptr;
+  if (global == nullptr) return callEntry(entry, arguments);
+  const int hostCount = global->cob_call_params;
+  const unsigned int hostException = global->cob_stmt_exception;
+  global->cob_call_params = static_cast<int>(arguments.size());
+  global->cob_stmt_exception = 0;
+  const int result = callEntry(entry, arguments);
+  global->cob_call_params = hostCount;
+  global->cob_stmt_exception = hostException;
+  return result;
+}
+
 void unload(const LoadedModule& m) {
   const CobolRuntime& cob = registry().cobol;
   if (m.cobol && cob.cancel != nullptr && cob.running()) cob.cancel(m.name.c_str());
@@ -220,7 +253,11 @@ int callModule(std::string_view name, std::initializer_list<void*> parameters) {
   }
   LoadedModule* m = load(key);
   if (m == nullptr) return kModuleMissing;
-  return callEntry(m->entry, std::vector<void*>(parameters));
+  ++m->activeCalls;
+  const std::vector<void*> arguments(parameters);
+  const int result = m->cobol ? callCobol(m->entry, arguments) : callEntry(m->entry, arguments);
+  if (--m->activeCalls == 0 && m->releaseWhenIdle) releaseModule(key);
+  return result;
 }
 
 void releaseModule(std::string_view name) {
@@ -228,6 +265,10 @@ void releaseModule(std::string_view name) {
   auto& modules = registry().modules;
   const auto it = std::find_if(modules.begin(), modules.end(), [&](const LoadedModule& m) { return m.name == key; });
   if (it == modules.end()) return;
+  if (it->activeCalls > 0) {
+    it->releaseWhenIdle = true;  // released when its last active call returns
+    return;
+  }
   const LoadedModule m = *it;
   modules.erase(it);
   unload(m);
@@ -259,13 +300,19 @@ void runProcessEnd() {
   for (ExitRoutine* e : routines) {
     if (std::find(r.exitRoutines.begin(), r.exitRoutines.end(), e) != r.exitRoutines.end()) e->run();
   }
-  while (!r.modules.empty()) {
-    const LoadedModule m = r.modules.back();
-    r.modules.pop_back();
-    unload(m);
+  // A module whose call is still under way (the process ends from inside it) stays
+  // loaded: the process ends without returning into it, and a COBOL module cannot be
+  // cancelled while it is active.
+  const auto idle = [](const LoadedModule& m) { return m.activeCalls == 0; };
+  for (auto it = std::find_if(r.modules.rbegin(), r.modules.rend(), idle); it != r.modules.rend();
+       it = std::find_if(r.modules.rbegin(), r.modules.rend(), idle)) {
+    const LoadedModule m = *it;
+    r.modules.erase(std::next(it).base());
+    unload(m);  // its exit routines may release other modules: look again
   }
-  if (r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
+  if (r.cobol.initialisedHere && r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
   r.cobol.started = false;
+  r.cobol.initialisedHere = false;
   if (auto& step = lastStep()) step->run();
 }
 

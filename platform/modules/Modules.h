@@ -6,7 +6,9 @@
 // program), called through its entry symbol `name`: every parameter a pointer to
 // the caller's fixed-length storage, an int result. A module built with GnuCOBOL
 // (cobc -m) works too: its run-time is initialised once before its first call and
-// closed at process end.
+// closed at process end (unless a COBOL host had initialised it: that one stays the
+// host's), and it is called as GnuCOBOL's CALL calls it, libcob told the number of
+// arguments, with the host's libcob call state given back afterwards.
 //
 // A module that cannot be found or loaded gives a message on stderr naming the
 // module and the folders searched, and the result kModuleMissing.
@@ -28,7 +30,8 @@ int callModule(std::string_view name, std::initializer_list<void*> parameters);
 // Releases the module, so that its next call starts from its initial state:
 // a COBOL module is cancelled, then the shared object is closed (which also runs
 // the exit routines that the module registered). Releasing a module that is not
-// loaded does nothing.
+// loaded does nothing. A module with a call under way (it called back into its caller,
+// which released it) is released when its last active call returns, never under it.
 void releaseModule(std::string_view name);
 
 // An exit routine: runs once, when the program or module that owns it is released
@@ -72,7 +75,7 @@ int exitStatus(int returnCode);
 
 // Ends the program with exitStatus(returnCode) as the process's exit status: runs the
 // exit routines not run yet (last registered first), releases every module, closes the
-// COBOL run-time if one was started and is still running, finishes the text screen,
+// COBOL run-time if it was started here and is still running, finishes the text screen,
 // then exits.
 [[noreturn]] void endProgram(int returnCode);
 

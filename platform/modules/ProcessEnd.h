@@ -9,8 +9,9 @@ namespace recfile::detail {
 
 // Registers runProcessEnd with atexit, once.
 void registerProcessEnd();
-// Runs the exit routines not run yet, releases every module, closes the COBOL
-// run-time and runs the last step (finishes the text screen). Safe to run more than once.
+// Runs the exit routines not run yet, releases every module whose calls have all
+// returned, closes the COBOL run-time if it was started here and runs the last step
+// (finishes the text screen). Safe to run more than once.
 void runProcessEnd();
 
 // The last step of the process end, after the exit routines and the modules: the text

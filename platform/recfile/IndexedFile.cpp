@@ -8,8 +8,8 @@
 
 #include <db.h>
 
+#include "platform/recfile/CheckedFileAccess.h"
 #include "platform/recfile/FileName.h"
-#include "platform/recfile/PageCheck.h"
 
 namespace recfile {
 namespace {
@@ -146,7 +146,6 @@ struct IndexedFile::Impl {
 // the one the key declares: plain DB_DUP for a key with duplicates (libdb refuses
 // DB_DUP on a file created without it), none for the prime key and unique keys.
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
-  detail::checkFilesOnAccess();
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
@@ -415,19 +414,38 @@ IndexedFile::~IndexedFile() {
   if (isOpen()) close();
 }
 
-FileStatus IndexedFile::openInput(std::string_view name) { return impl_->open(name, Mode::Input); }
-FileStatus IndexedFile::openInputOutput(std::string_view name) { return impl_->open(name, Mode::InputOutput); }
-FileStatus IndexedFile::openOutput(std::string_view name) { return impl_->open(name, Mode::Output); }
+// Every operation that calls libdb holds a CheckedFileAccess: libdb's access to our key
+// files goes through the page check while it runs, and nothing of ours stays in libdb after.
+FileStatus IndexedFile::openInput(std::string_view name) {
+  const detail::CheckedFileAccess checked;
+  return impl_->open(name, Mode::Input);
+}
+FileStatus IndexedFile::openInputOutput(std::string_view name) {
+  const detail::CheckedFileAccess checked;
+  return impl_->open(name, Mode::InputOutput);
+}
+FileStatus IndexedFile::openOutput(std::string_view name) {
+  const detail::CheckedFileAccess checked;
+  return impl_->open(name, Mode::Output);
+}
 
 FileStatus IndexedFile::start(int keyNumber, const char* record, std::size_t keyLength) {
+  const detail::CheckedFileAccess checked;
   return impl_->start(keyNumber, record, keyLength);
 }
 
-FileStatus IndexedFile::readNext(char* record) { return impl_->readNext(record); }
-FileStatus IndexedFile::write(const char* record) { return impl_->write(record); }
+FileStatus IndexedFile::readNext(char* record) {
+  const detail::CheckedFileAccess checked;
+  return impl_->readNext(record);
+}
+FileStatus IndexedFile::write(const char* record) {
+  const detail::CheckedFileAccess checked;
+  return impl_->write(record);
+}
 
 FileStatus IndexedFile::close() {
   if (!isOpen()) return status::NotOpen;
+  const detail::CheckedFileAccess checked;
   return impl_->closeAll();
 }
 

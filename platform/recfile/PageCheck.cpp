@@ -5,13 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdarg>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
-
-#include <db.h>
 
 namespace recfile::detail {
 namespace {
@@ -363,16 +359,15 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
   return true;
 }
 
+}  // namespace
+
 // A file is opened or closed: nothing is known of it, and it has not been written to.
 void forgetFile(int fd) {
   std::lock_guard lock(pagesMutex);
   pagesByDescriptor.erase(fd);
 }
 
-int forgettingClose(int fd) {
-  forgetFile(fd);
-  return ::close(fd);
-}
+namespace {
 
 void metaPageRead(int fd, std::size_t pageSize) {
   struct stat st {};
@@ -381,55 +376,25 @@ void metaPageRead(int fd, std::size_t pageSize) {
   pagesByDescriptor[fd].restart(pages);
 }
 
+}  // namespace
+
 void forgetPagesOnWrite(int fd) {
   std::lock_guard lock(pagesMutex);
   pagesByDescriptor[fd].forgetOnWrite();
 }
 
-// libdb's write of a page: what was read from the file before no longer binds what comes after.
-ssize_t forgettingPwrite(int fd, const void* buffer, std::size_t length, off_t at) {
-  forgetPagesOnWrite(fd);
-  ssize_t put;
-  do {
-    put = ::pwrite(fd, buffer, length, at);
-  } while (put < 0 && errno == EINTR);
-  return put;
-}
-
-// The page a read of this thread refused. libdb takes a failed read of a page for a
-// short one and tries again with a seek and a plain read: the seek to the page refused
-// fails, so that libdb fails the operation that needed the page.
-thread_local struct {
-  int fd = -1;
-  off_t at = -1;
-} refused;
-
-int refusingSeek(int fd, off_t at, int whence) {
-  if (fd == refused.fd && at == refused.at && whence == SEEK_SET) {
-    refused = {};
-    return EBADMSG;
-  }
-  refused = {};
-  while (::lseek(fd, at, whence) == -1) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
-}
-
-// libdb's positioned read of a page (a page size, at a multiple of it): checked once, as
-// it comes into libdb's cache.
-ssize_t checkedPread(int fd, void* buffer, std::size_t length, off_t at) {
-  ssize_t got;
-  do {
-    got = ::pread(fd, buffer, length, at);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0 || !isPageSize(length) || at % static_cast<off_t>(length) != 0) return got;
+bool acceptPageRead(int fd, void* buffer, std::size_t length, off_t at, ssize_t got) {
+  if (got < 0 || !isPageSize(length) || at % static_cast<off_t>(length) != 0) return true;
   if (at == 0) metaPageRead(fd, length);
   const auto pageNumber = static_cast<std::uint64_t>(at) / length;
   auto* page = static_cast<unsigned char*>(buffer);
   const auto size = static_cast<std::size_t>(got);
-  thread_local std::vector<PageLink> links;
-  links.clear();
+  // A local, not a thread-local: a thread-local with a destructor pins the module that
+  // holds it (the host's dlclose would leave it loaded, with its state). Made once as
+  // large as the links of the page can be: each item names at most two pages, the page
+  // itself three.
+  std::vector<PageLink> links;
+  if (size >= kHeader) links.reserve(2 * static_cast<std::size_t>(u16(page + 20)) + 3);
   bool fileIsCurrent = false;
   bool valid = pageNumber <= 0xFFFFFFFFu &&
                validBtreePage(page, size, length, static_cast<std::uint32_t>(pageNumber), &links) &&
@@ -438,50 +403,7 @@ ssize_t checkedPread(int fd, void* buffer, std::size_t length, off_t at) {
     clearFreeSpace(page, length);
     valid = boundRecordCounts(fd, page, length, fileIsCurrent);
   }
-  if (!valid) {
-    refused = {fd, at};
-    errno = EBADMSG;
-    return -1;
-  }
-  return got;
-}
-
-// libdb's open of a file: only a regular file is a key file. The file is opened without
-// waiting (a FIFO would otherwise block the open until a writer comes) and refused when
-// it is anything else, so that the open that names it fails at once.
-int regularFileOpen(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list args;
-    va_start(args, flags);
-    mode = static_cast<mode_t>(va_arg(args, int));
-    va_end(args);
-  }
-  int fd;
-  do {
-    fd = ::open(path, flags | O_NONBLOCK, mode);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fd;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ((flags & O_NONBLOCK) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
-    ::close(fd);
-    errno = EBADMSG;
-    return -1;
-  }
-  forgetFile(fd);
-  return fd;
-}
-
-}  // namespace
-
-void checkFilesOnAccess() {
-  static const bool installed = [] {
-    return db_env_set_func_open(regularFileOpen) == 0 && db_env_set_func_close(forgettingClose) == 0 &&
-           db_env_set_func_pread(checkedPread) == 0 && db_env_set_func_seek(refusingSeek) == 0 &&
-           db_env_set_func_pwrite(forgettingPwrite) == 0;
-  }();
-  (void)installed;
+  return valid;
 }
 
 }  // namespace recfile::detail

@@ -9,6 +9,8 @@
 // the page, and the caller gets an error status instead of a crash. The check costs
 // one pass over the page's item table, only for pages actually read, so it does not
 // grow with the file.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,14 +35,21 @@ struct PageLink {
 bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
                     std::vector<PageLink>* links = nullptr);
 
-// Routes libdb's file access through checks (once per process, before the first database
-// is opened). Its open of a file refuses, at once, a file that is not a regular file (a
-// FIFO would block the open). Its read of each page, one positioned read, goes through
+// The checks of the key files of this layer, made on libdb's access to them (the I/O
+// functions of CheckedFileAccess.h). Each positioned read of a page goes through
 // validBtreePage and is held against what the pages read before from the same file say
-// of it (kinds, and the chain of leaves both ways). A page that fails is not handed to
-// libdb: the read fails with EBADMSG. A page that passes has its free space zeroed and the
-// record counts of a tree of duplicates checked against its leaves, so that no index
-// libdb works out from them leads outside the page and no leaf is skipped.
-void checkFilesOnAccess();
+// of it (kinds, and the chain of leaves both ways). A page that fails is refused: it is
+// not handed to libdb. A page that passes has its free space zeroed and the record counts
+// of a tree of duplicates checked against its leaves, so that no index libdb works out
+// from them leads outside the page and no leaf is skipped.
+//
+// A file of this layer is opened or closed on descriptor `fd`: nothing is known of it.
+void forgetFile(int fd);
+// libdb writes to `fd`: what was read from the file before no longer binds what comes after.
+void forgetPagesOnWrite(int fd);
+// libdb read `got` bytes (or failed: -1) into `buffer` of `length` bytes at offset `at`
+// of `fd`. False: the page is refused. A read that is no page (its length or offset) is
+// not checked.
+bool acceptPageRead(int fd, void* buffer, std::size_t length, off_t at, ssize_t got);
 
 }  // namespace recfile::detail

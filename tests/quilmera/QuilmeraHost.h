@@ -3,8 +3,6 @@
 // an MDI area with one MDI child, and a plain child window in a dock. It loads
 // quilmera.so with dlopen, calls its entries by name with records it owns, and collects
 // the user events posted to its windows.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
 #include "quilmera/Records.h"
+#include "tests/quilmera/QuilmeraModule.h"
 #include "tests/support/QtApp.h"
 
 namespace quilmeratest {
@@ -65,29 +64,6 @@ class EventCollector : public QObject {
       return true;
     }
     return false;
-  }
-};
-
-// The module's entries, found by name.
-struct Module {
-  void* handle = nullptr;
-  std::int32_t (*command)(const HostBlock*, GridRecord*) = nullptr;
-  std::int32_t (*create)(GridCreateRecord*) = nullptr;
-  std::int32_t (*rectangle)(GridCreateRecord*) = nullptr;
-
-  Module() {
-    handle = ::dlopen(QUILMERA_SO, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return;
-    command = reinterpret_cast<decltype(command)>(::dlsym(handle, "quilmera"));
-    create = reinterpret_cast<decltype(create)>(::dlsym(handle, "Cquilmera"));
-    rectangle = reinterpret_cast<decltype(rectangle)>(::dlsym(handle, "Rquilmera"));
-  }
-  ~Module() {
-    if (handle != nullptr) ::dlclose(handle);
-  }
-  template <typename F>
-  F entry(const char* name) const {
-    return reinterpret_cast<F>(::dlsym(handle, name));
   }
 };
 

@@ -140,17 +140,20 @@ class CobolCaller : public ::testing::Test {
     const std::string out = run(compile, status);
     ASSERT_EQ(status, 0) << out;
   }
-  // Runs the program with `word`; answers its output and exit status.
-  std::string call(const std::string& word, int& exitStatus) {
+  // Runs the program with `word`, the outside modules of `moduleFolder` and the data
+  // folder `dataFolder`; answers its output and exit status.
+  std::string call(const std::string& word, int& exitStatus, const std::string& moduleFolder = QUINTREL_MODULE_DIR,
+                   const std::string& dataFolder = "") {
     int status = 0;
 #ifdef COBOL_PRELOAD
     const std::string preload = std::string("LD_PRELOAD=") + COBOL_PRELOAD + " ";
 #else
     const std::string preload;
 #endif
-    const std::string cmd = preload + "GRID_COMMAND='" + word + "' COB_LIBRARY_PATH=" + QUILMERA_DIR +
-                            " QUINTREL_MODULE_PATH=" + QUINTREL_MODULE_DIR + " QUINTREL_MODULE_LOG=" + dir.file("log") +
-                            " QUINTREL_MODULE_RESULT_TESSEVAN=9 " + dir.file("callgrid") + " 2>&1";
+    const std::string cmd = preload + "GRID_COMMAND='" + word + "' GRID_DATA_FOLDER='" + dataFolder +
+                            "' COB_LIBRARY_PATH=" + QUILMERA_DIR + " QUINTREL_MODULE_PATH=" + moduleFolder +
+                            " QUINTREL_MODULE_LOG=" + dir.file("log") + " QUINTREL_MODULE_RESULT_TESSEVAN=9 " +
+                            dir.file("callgrid") + " 2>&1";
     const std::string out = run(cmd, status);
     exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return out;
@@ -171,4 +174,17 @@ TEST_F(CobolCaller, UnknownWordEndsTheProgramWithTessevansResult) {
   EXPECT_EQ(out.find("RETURN-CODE"), std::string::npos) << out;
   EXPECT_EQ(status, 9) << out;
   EXPECT_NE(testsupport::readAll(dir.file("log")).find("LOOP-FARE: REFRESH NOW"), std::string::npos);
+}
+
+// A COBOL vardelum called by the grid module inside a COBOL host's CALL: it gets its eight
+// parameters, not the host's two, and its result is the host's RETURN-CODE.
+TEST_F(CobolCaller, ACobolVardelumGetsItsEightParametersInsideTheHostsCall) {
+  int status = -1;
+  const std::string out =
+      call("TABE FILL", status, std::string(QUINTREL_MODULE_DIR) + "/cobol", dir.folder() + "nothing/");
+  EXPECT_NE(out.find("RETURN-CODE 7"), std::string::npos) << out;
+  EXPECT_EQ(status, 7) << out;  // STOP RUN ends with RETURN-CODE
+  EXPECT_EQ(testsupport::readAll(dir.file("log")),
+            "vardelum-cobol call=0001 StatusOperation=[OP] ProgramTag=[        ] StatusText=[status-3/5..] "
+            "StatusKey=[3] StatusDetail=[000]\n");
 }
