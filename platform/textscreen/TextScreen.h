@@ -5,7 +5,9 @@
 //  - a terminal (stdout is a tty): ncurses, refreshed at most about 30 times a second
 //    and at finish();
 //  - anything else (pipes, files, CI): plain lines "LLCC: text", trailing blanks
-//    dropped; progress displays at most once a second and at finish();
+//    dropped; progress displays at most once a second and at finish(). A pipe or FIFO
+//    is written without blocking: when its reader stops reading, a signal that ends the
+//    program (endOnSignals) ends the wait, at most a second after it;
 //  - MemoryScreen, for tests.
 // A caller marks the displays that only report progress with DisplayKind::Progress;
 // every Normal display is shown as it comes. On a screen (terminal, MemoryScreen) a

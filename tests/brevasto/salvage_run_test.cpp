@@ -561,14 +561,29 @@ TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
 
 INSTANTIATE_TEST_SUITE_P(Links, OutputAsAnInput, ::testing::Values(OwnOutput::SymbolicLink, OwnOutput::HardLink));
 
+// How the test treats the program's screen (its standard output, a pipe).
+enum class Screen {
+  Read,
+  // Never read: the pipe is one page long and holds all but kScreenRoom bytes from the
+  // start, so that the first lines fit and the first record line finds it full.
+  NeverRead,
+};
+constexpr std::size_t kScreenRoom = 256;
+
 // The program itself, started as a process with its standard output on a pipe.
 // `inChild` runs in the new process before the program starts (a resource limit, say).
 class BrevastoProcess {
  public:
   explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {},
-                           const std::function<void()>& inChild = {}) {
+                           const std::function<void()>& inChild = {}, Screen screen = Screen::Read) {
     int out[2];
     if (::pipe(out) != 0) return;
+    if (screen == Screen::NeverRead) {
+      const int size = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+      if (size <= static_cast<int>(kScreenRoom)) return;
+      const std::string filler(static_cast<std::size_t>(size) - kScreenRoom, '-');
+      if (::write(out[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
@@ -715,6 +730,34 @@ TEST_F(SalvageRunTest, ScreenReaderGoneEndsLikeASignal) {
   ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << describe(status);
   EXPECT_EQ(outputRecords(), expectedRecords(stream));
 }
+
+// A screen whose reader has stopped reading (the pipe full, still open): the program waits
+// for it only until a signal that ends the run, at most a second after the signal, and
+// then ends with the signal's status and whole records in the output.
+class SignalOnAScreenNobodyReads : public SalvageRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalOnAScreenNobodyReads, EndsTheRunWithTheSignal) {
+  const int signal = GetParam();
+  constexpr std::size_t kRecords = 50;
+  Bytes stream = noise(kRecords * 830 + 1000, 19);
+  for (std::size_t i = 0; i < kRecords; ++i) plant(stream, i * 830, 1900 + i);
+  writeOneFile(stream);
+  BrevastoProcess program({}, {}, Screen::NeverRead);
+  ASSERT_GT(program.pid(), 0);
+  ::usleep(300 * 1000);  // into its wait for the screen (it cannot end before the signal)
+  ::kill(program.pid(), signal);
+  const int status = program.waitAtMost(10);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal) << describe(status);
+  const auto expected = expectedRecords(stream);
+  const auto written = outputRecords();
+  ASSERT_LE(written.size(), expected.size());
+  EXPECT_EQ(written, std::vector<std::string>(expected.begin(), expected.begin() + written.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalOnAScreenNobodyReads, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 // Under a file-size limit (a quota, a container's limit) the output fills up like a full
 // disk: it keeps its whole records, the failure is reported once through vardelum, and the
