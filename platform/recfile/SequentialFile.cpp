@@ -65,6 +65,7 @@ class SequentialFile::Worker {
  public:
   Worker() : thread_(startHelperThread([this] { loop(); })) {}
   ~Worker() {
+    if (!started()) return;
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
@@ -72,6 +73,8 @@ class SequentialFile::Worker {
     changed_.notify_all();
     thread_.join();
   }
+  // False when the system started no thread (a process-count limit).
+  bool started() const { return thread_.joinable(); }
   void submit(std::function<void()> job) {
     {
       std::lock_guard lock(mutex_);
@@ -117,11 +120,15 @@ SequentialFile::~SequentialFile() {
 
 void SequentialFile::writeBehind(std::size_t blockBytes) {
   if (writeBehind_ || isOpen()) return;
+  if (!worker_) worker_ = std::make_unique<Worker>();
+  if (!worker_->started()) {  // no thread to write behind: the caller's writes write the blocks
+    worker_.reset();
+    return;
+  }
   capacity_ = std::max(blockBytes, recordLength_);
   buffer_ = std::make_unique<char[]>(capacity_);
   spare_ = std::make_unique<char[]>(capacity_);
   writeBehind_ = true;
-  if (!worker_) worker_ = std::make_unique<Worker>();
 }
 
 FileStatus SequentialFile::openInput(std::string_view name) {

@@ -65,7 +65,8 @@ class SequentialFile {
   // Output, before the open: the records are buffered in blocks of `blockBytes`, and each
   // full block is written by a thread of the run-time while the caller goes on filling
   // the next. A failed write then shows in the status of a later write() or of close(),
-  // which waits until every record is written.
+  // which waits until every record is written. When no thread can start (a process-count
+  // limit), the records are written by the caller's writes as without this call.
   void writeBehind(std::size_t blockBytes);
 
   bool isOpen() const { return mode_ != Mode::Closed; }

@@ -5,6 +5,8 @@
 // that starts in the stream, lies wholly inside it and passes the field tests, once
 // each, whole, in stream order.
 #include <fcntl.h>
+#include <grp.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -758,6 +761,60 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalOnAScreenNobodyReads, ::testing::Values(
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// Makes this process one that can start no thread: a process-count limit of 1 for a user
+// that owns it, as `ulimit -u` does for a service account. Root is not bound by the limit,
+// so as root the process first becomes the unprivileged user `nobody`. False when that
+// cannot be done here.
+constexpr uid_t kNobody = 65534;
+bool limitToOneProcess() {
+  if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    return false;
+  const rlimit one{1, 1};
+  return ::setrlimit(RLIMIT_NPROC, &one) == 0;
+}
+
+// Whether a process under limitToOneProcess() really cannot start a thread here.
+bool threadsCanBeRefused() {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!limitToOneProcess()) std::_Exit(1);
+    pthread_t thread;
+    std::_Exit(::pthread_create(
+                   &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == EAGAIN
+                   ? 0
+                   : 1);
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// No helper thread can start (a process-count limit): the run searches and writes on its
+// own thread, and writes the same records as with its helpers, across files and carry-overs.
+TEST_F(SalvageRunTest, WithoutHelperThreadsWritesTheSameRecords) {
+  if (!threadsCanBeRefused()) GTEST_SKIP() << "cannot make thread creation fail here";
+  Bytes stream = noise(kWindow + 400'000, 20);
+  for (std::size_t at = 1000; at + kRecordLength < stream.size(); at += 37'000) plant(stream, at, 2000 + at);
+  for (std::size_t i = 0; i < 300; ++i) plant(stream, kCarryStep - 150'000 + i * 830, 3000 + i);
+  const std::size_t third = stream.size() / 3;
+  writeFiles(stream, {third, third, stream.size() - 2 * third, kMissing, kMissing, kMissing, kMissing, kMissing,
+                      kMissing, kMissing});
+  if (::geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(drive_))
+      ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    ASSERT_EQ(::chown(drive_.c_str(), kNobody, kNobody), 0);
+  }
+  BrevastoProcess program({}, [] {
+    if (!limitToOneProcess()) std::_Exit(126);
+  });
+  const std::string log = program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status) << "\n" << log.substr(0, 2000);
+  const auto expected = expectedRecords(stream);
+  EXPECT_GT(expected.size(), 300u);
+  EXPECT_EQ(outputRecords(), expected);
+}
 
 // Under a file-size limit (a quota, a container's limit) the output fills up like a full
 // disk: it keeps its whole records, the failure is reported once through vardelum, and the
