@@ -73,10 +73,16 @@ const PartScan::Part& PartScan::finish(std::size_t index) {
   return part;
 }
 
+bool PartScan::searched(std::size_t index) {
+  std::lock_guard lock(mutex_);
+  return parts_[index]->done;
+}
+
 void PartScan::forget() {
   std::lock_guard lock(mutex_);
   submitted_ = 0;
   taken_ = 0;
+  collected_ = 0;
 }
 
 void PartScan::help() {

@@ -63,6 +63,13 @@ class PlainScreen : public TextScreen {
     pending_.push_back({code, std::string(field)});
   }
 
+  // A progress display shown again in a row only replaces the one kept.
+  void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                   DisplayKind kind) override {
+    if (kind == DisplayKind::Normal || fields.empty()) return TextScreen::displayEach(position, fields, width, kind);
+    display(position, {fields.back(), width}, kind);
+  }
+
   void finish() override {
     if (!pending_.empty()) writePending();
     flush();
@@ -208,8 +215,17 @@ TextScreen& screen() {
 
 void setScreen(std::unique_ptr<TextScreen> screen) { screenHolder() = std::move(screen); }
 
+void TextScreen::displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                             DisplayKind kind) {
+  for (const char* field : fields) display(position, {field, width}, kind);
+}
+
 void display(std::string_view position, std::string_view field, DisplayKind kind) {
   screen().display(position, field, kind);
+}
+
+void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width, DisplayKind kind) {
+  screen().displayEach(position, fields, width, kind);
 }
 
 MemoryScreen::MemoryScreen(int lines, int width)

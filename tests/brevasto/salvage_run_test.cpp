@@ -272,6 +272,25 @@ TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
   EXPECT_EQ(shown("0701").size(), 7u);
 }
 
+// A dump full of records over several windows: the records are written from the window
+// while the reading goes on (the two storage areas of the window taken in turn), and the
+// output is every record once, whole, in stream order, as a plain reading finds them.
+TEST_F(SalvageRunTest, DenseDumpOverManyWindowsIsWrittenWhole) {
+  Bytes stream = noise(4 * kWindow + 123'457, 21);
+  SampleRandom slack(22);
+  std::uint64_t seed = 5000;
+  for (std::size_t at = 3; at + kRecordLength <= stream.size(); at += kRecordLength + slack.next() % 9)
+    plant(stream, at, seed++);
+  const std::size_t part = stream.size() / 3;
+  writeFiles(stream, {part, kMissing, part + 1, stream.size() - 2 * part - 1, kMissing, kMissing, kMissing, kMissing,
+                      kMissing, kMissing});
+  EXPECT_EQ(run(), 0);
+  const auto expected = expectedRecords(stream);
+  EXPECT_GT(expected.size(), 20'000u);
+  EXPECT_TRUE(outputRecords() == expected)
+      << outputRecords().size() << " records written, " << expected.size() << " expected";
+}
+
 // The window is searched in parts at once (record starts [0, P), [P, 2P) ...): every record
 // is still written once, whole, in stream order, wherever the parts' edges fall: records
 // across one edge and across several, starting on an edge or just before it, runs of
