@@ -26,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -274,8 +275,14 @@ TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
 
 // A dump full of records over several windows: the records are written from the window
 // while the reading goes on (the two storage areas of the window taken in turn), and the
-// output is every record once, whole, in stream order, as a plain reading finds them.
-TEST_F(SalvageRunTest, DenseDumpOverManyWindowsIsWrittenWhole) {
+// output is every record once, whole, in stream order, as a plain reading finds them; also
+// when the output is a FIFO whose reader reads slowly, so that the writing lags the reading
+// by more than a window and an area must wait for its records to be written before it is
+// filled again.
+class DenseDump : public SalvageRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DenseDump, OverManyWindowsIsWrittenWhole) {
+  const bool slowReader = GetParam();
   Bytes stream = noise(4 * kWindow + 123'457, 21);
   SampleRandom slack(22);
   std::uint64_t seed = 5000;
@@ -284,12 +291,38 @@ TEST_F(SalvageRunTest, DenseDumpOverManyWindowsIsWrittenWhole) {
   const std::size_t part = stream.size() / 3;
   writeFiles(stream, {part, kMissing, part + 1, stream.size() - 2 * part - 1, kMissing, kMissing, kMissing, kMissing,
                       kMissing, kMissing});
+  const fs::path output = folder_ / "ARGTELEN.SEQ";
+  std::string received;
+  std::thread reader;
+  if (slowReader) {
+    ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    reader = std::thread([&] {
+      const int fd = ::open(output.c_str(), O_RDONLY);  // waits for the run's open
+      char buffer[256 * 1024];
+      for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(got));
+        ::usleep(2000);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+  }
   EXPECT_EQ(run(), 0);
+  if (reader.joinable()) reader.join();
   const auto expected = expectedRecords(stream);
   EXPECT_GT(expected.size(), 20'000u);
-  EXPECT_TRUE(outputRecords() == expected)
-      << outputRecords().size() << " records written, " << expected.size() << " expected";
+  std::string all;
+  for (const auto& r : expected) all += r;
+  if (slowReader) {
+    EXPECT_TRUE(received == all) << received.size() << " bytes received, " << all.size() << " expected";
+  } else {
+    EXPECT_TRUE(outputRecords() == expected)
+        << outputRecords().size() << " records written, " << expected.size() << " expected";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DenseDump, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "FifoReadSlowly" : "File");
+});
 
 // The window is searched in parts at once (record starts [0, P), [P, 2P) ...): every record
 // is still written once, whole, in stream order, wherever the parts' edges fall: records
