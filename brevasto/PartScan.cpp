@@ -17,7 +17,12 @@ unsigned availableCores() {
 }
 
 PartScan::PartScan(std::size_t partBytes, unsigned helpers) : partBytes_(partBytes == 0 ? 1 : partBytes) {
-  for (unsigned i = 0; i < helpers; ++i) helpers_.push_back(recfile::startHelperThread([this] { help(); }));
+  // Helpers that cannot start (a process-count limit) leave their parts to the caller.
+  for (unsigned i = 0; i < helpers; ++i) {
+    std::thread helper = recfile::startHelperThread([this] { help(); });
+    if (!helper.joinable()) break;
+    helpers_.push_back(std::move(helper));
+  }
 }
 
 PartScan::~PartScan() {
@@ -68,10 +73,16 @@ const PartScan::Part& PartScan::finish(std::size_t index) {
   return part;
 }
 
+bool PartScan::searched(std::size_t index) {
+  std::lock_guard lock(mutex_);
+  return parts_[index]->done;
+}
+
 void PartScan::forget() {
   std::lock_guard lock(mutex_);
   submitted_ = 0;
   taken_ = 0;
+  collected_ = 0;
 }
 
 void PartScan::help() {

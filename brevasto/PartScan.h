@@ -45,14 +45,22 @@ class PartScan {
   // at once when the part searched last was sparse and no part waits for a helper.
   void submit(const unsigned char* data, std::size_t begin, std::size_t end);
 
-  // Passes each record start found in the parts handed over to `take`, in stream order,
-  // each part as soon as it is searched; then forgets the parts.
+  // Passes each record start found in the parts handed over and not collected yet to
+  // `take`, in stream order, each part as soon as it is searched; then forgets the parts.
   template <typename Take>
   void collect(Take&& take) {
-    for (std::size_t i = 0; i < submitted_; ++i) {
-      for (std::uint32_t start : finish(i).found) take(start);
+    for (; collected_ < submitted_; ++collected_) {
+      for (std::uint32_t start : finish(collected_).found) take(start);
     }
     forget();
+  }
+
+  // The same for the parts already searched, up to the first that is not: waits for none.
+  template <typename Take>
+  void collectSearched(Take&& take) {
+    for (; collected_ < submitted_ && searched(collected_); ++collected_) {
+      for (std::uint32_t start : parts_[collected_]->found) take(start);
+    }
   }
 
   std::size_t partBytes() const { return partBytes_; }
@@ -66,6 +74,7 @@ class PartScan {
     bool done = false;
   };
   const Part& finish(std::size_t index);
+  bool searched(std::size_t index);
   // Searches a part taken by this thread; then, with the lock held again, marks it done.
   void searchTaken(Part& part, std::unique_lock<std::mutex>& lock);
   void forget();
@@ -78,6 +87,7 @@ class PartScan {
   std::vector<std::unique_ptr<Part>> parts_;  // in stream order; kept for reuse
   std::size_t submitted_ = 0;                 // parts handed over since the last collect
   std::size_t taken_ = 0;                     // parts taken by a searcher, in order
+  std::size_t collected_ = 0;                 // parts whose records have been passed on
   bool sparse_ = false;                       // the part searched last was sparse
   bool stop_ = false;
   std::vector<std::thread> helpers_;  // last: they use the members above

@@ -77,9 +77,8 @@ void SalvageRun::SetOutputName() { moveName(OutputFileName, kOutputName); }
 
 void SalvageRun::OpenOutputFile() {
   filestatus::BuildFileText(status_, kFileTag, view(OutputFileName));
-  // The records of a scan are written while the next window is read: a block holds about
-  // as many as a window full of records.
-  output_.writeBehind(kWriteBlock);
+  // The records found are written from the window while the reading goes on.
+  output_.writeBehind();
   status_.setStatus(output_.openOutput(view(OutputFileName)));
   filestatus::ReportOpenStatus(status_);
 }
@@ -125,7 +124,8 @@ void SalvageRun::ReadInputFile() {
 // reads with status "00": the status report after the block leaves what the report
 // after each of its bytes would, and the progress that the bytes of the block reach is
 // shown for each multiple of 100,000 in turn, with the counters as they stood at that
-// byte.
+// byte. After each block the records of the parts already searched are shown, and handed
+// to the output once there are enough of them (the scans hand over the rest).
 void SalvageRun::ReadByteLoop() {
   while (true) {
     status_.NoMoreRecordsFlag[0] = 'N';
@@ -140,6 +140,8 @@ void SalvageRun::ReadByteLoop() {
     if (status_.LastFileStatus[0] != '0') return;
     storeBytes(count);
     decideRecords(false);
+    search_.collectSearched([this](std::size_t start) { takeRecord(start); });
+    if (handOver_.size() >= kHandOverRecords) writeHandedOver();
     if (BufferPosition == kBufferSize) CarryOverBuffer();
   }
 }
@@ -175,13 +177,24 @@ void SalvageRun::ShowProgress() {
 
 // The window is full: the records it holds are written, and the last 1,000 bytes move
 // to the front, where the bytes read next join them. Every record start before the
-// bytes kept has been decided, because the whole window has been read. The positions
-// after the bytes kept are not blanked: nothing reads past the bytes stored, and
-// blanking 5 MB at every carry-over would cost as much as reading them.
+// bytes kept has been decided, because the whole window has been read. The front is the
+// other storage area, whose records (handed over by the last carry-over) are written
+// first; the records of this one are written from it while the next window fills. The
+// positions after the bytes kept are not blanked: nothing reads past the bytes stored,
+// and blanking 5 MB at every carry-over would cost as much as reading them.
 void SalvageRun::CarryOverBuffer() {
   ScanBuffer();
+  if (const recfile::FileStatus st = output_.waitForRecords(recordsInTheOtherArea_); !st.successful()) {
+    status_.setStatus(st);
+    ReportWriteFailure();
+  }
+  recordsInTheOtherArea_ = recordsHandedOver_;
   const std::size_t dropped = kBufferSize - kCarryOverBytes;
-  std::memmove(SalvageBuffer, SalvageBuffer + dropped, kCarryOverBytes);
+  unsigned char* const front = SalvageBuffer == windows_[0].bytes.data() + kLinePad
+                                   ? windows_[1].bytes.data() + kLinePad
+                                   : windows_[0].bytes.data() + kLinePad;
+  std::memcpy(front, SalvageBuffer + dropped, kCarryOverBytes);
+  SalvageBuffer = front;
   BufferPosition = kCarryOverBytes;
   nextRecordStart_ -= dropped;
 }
@@ -207,21 +220,33 @@ void SalvageRun::decideRecords(bool all) {
 // Shows and writes, in stream order, the records found since the last scan.
 void SalvageRun::ScanBuffer() {
   decideRecords(true);
-  search_.collect([this](std::size_t start) { writeRecord(start); });
+  search_.collect([this](std::size_t start) { takeRecord(start); });
+  writeHandedOver();
 }
 
-// Shows the record's first 480 bytes at "0701", then writes its 828 bytes. When the output
-// file did not open, its open was reported and the writes fail quietly. A write that fails
-// on an open file (a full disk, say) loses records: the first such failure is reported,
-// so the return code tells the salvage is incomplete; the run goes on.
-void SalvageRun::writeRecord(std::size_t start) {
-  const char* record = reinterpret_cast<const char*>(SalvageBuffer + start);
-  // Shown as progress is: off a terminal at most once a second and its last state at the
-  // end, so that the log of a run over dumps full of records stays small.
-  recfile::display("0701", {record, kRecordShown}, recfile::DisplayKind::Progress);
+// A record found: shown and written with the others found with it (writeHandedOver).
+void SalvageRun::takeRecord(std::size_t start) {
+  handOver_.push_back(reinterpret_cast<const char*>(SalvageBuffer + start));
+}
+
+// Shows each record found since the last call, its first 480 bytes at "0701", then writes
+// their 828 bytes from the window, as that many writes. Shown as progress is: off a
+// terminal at most once a second and its last state at the end, so that the log of a run
+// over dumps full of records stays small. When the output file did not open, its open was
+// reported and the writes fail quietly. A write that fails on an open file (a full disk,
+// say) loses records: the first such failure is reported, so the return code tells the
+// salvage is incomplete; the run goes on. The writes go on behind this thread, so a
+// failure may show only at a later write, wait or the close.
+void SalvageRun::writeHandedOver() {
+  if (handOver_.empty()) return;
+  recfile::displayEach("0701", handOver_, kRecordShown, recfile::DisplayKind::Progress);
   const bool open = output_.isOpen();
-  status_.setStatus(output_.write(record));
-  if (open && status_.LastFileStatus[0] != '0') ReportWriteFailure();
+  status_.setStatus(output_.writeRecords(handOver_.data(), handOver_.size()));
+  if (open) {
+    recordsHandedOver_ += handOver_.size();
+    if (status_.LastFileStatus[0] != '0') ReportWriteFailure();
+  }
+  handOver_.clear();
 }
 
 void SalvageRun::ReportWriteFailure() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "brevasto/PartScan.h"
 #include "filestatus/FileStatusReport.h"
@@ -26,8 +27,10 @@ inline constexpr std::size_t kProgressStep = 100'000;
 // Bytes asked of the input file at a time: twice the run-time's own buffer, so that a request
 // that first empties that buffer still reads the rest straight into the window.
 inline constexpr std::size_t kReadBlock = 512 * 1024;
-// Bytes of records handed to the output's writing thread at a time.
-inline constexpr std::size_t kWriteBlock = 4 * 1024 * 1024;
+// Records found while the window fills are handed to the output's thread this many at a
+// time at least, so that it wakes for a run of writes, not for every few records of a
+// sparse dump.
+inline constexpr std::size_t kHandOverRecords = 256;
 inline constexpr std::size_t kNameLength = 265;
 inline constexpr std::size_t kRecordShown = 480;
 inline constexpr int kInputFileCount = 10;
@@ -71,7 +74,8 @@ class SalvageRun {
   void CloseOutputFile();
   void ScanBuffer();
   void decideRecords(bool all);
-  void writeRecord(std::size_t start);
+  void takeRecord(std::size_t start);
+  void writeHandedOver();
   void ReportWriteFailure();
   void storeBytes(std::uint64_t count);
   void advance(std::uint64_t bytes);
@@ -89,11 +93,17 @@ class SalvageRun {
   std::array<char, 394> CommonArea = filled<394>(' ');  // Quintrel's common area: always blank here
   filestatus::FileStatusFields status_;
 
-  // The window. Its storage is placed so that position 1,001, where the bytes read
-  // after each carry-over go, starts a 64-byte line: the reads then copy whole lines.
+  // The window, in one of two storage areas taken in turn at each carry-over: the records
+  // of one are written straight from it while the other fills, and an area is filled
+  // again only once the records found in it are written. Each is placed so that position
+  // 1,001, where the bytes read after each carry-over go, starts a 64-byte line: the
+  // reads then copy whole lines.
   static constexpr std::size_t kLinePad = (64 - kCarryOverBytes % 64) % 64;
-  alignas(64) std::array<unsigned char, kLinePad + kBufferSize> bufferStorage_;
-  unsigned char* const SalvageBuffer = bufferStorage_.data() + kLinePad;
+  struct alignas(64) WindowStorage {
+    std::array<unsigned char, kLinePad + kBufferSize> bytes;
+  };
+  std::array<WindowStorage, 2> windows_;
+  unsigned char* SalvageBuffer = windows_[0].bytes.data() + kLinePad;
   std::uint64_t BufferPosition = 0;  // bytes stored in SalvageBuffer
   std::uint64_t FileByteCount = 0;
   std::uint64_t TotalByteCount = 0;
@@ -102,6 +112,12 @@ class SalvageRun {
   // to be shown and written.
   PartScan search_;
   bool writeFailureReported_ = false;  // a run reports one lost write, not one per record
+  // The output is written straight from the window, behind this thread: the records found
+  // and not yet handed to the output; how many have been handed over, and how many by the
+  // last carry-over (those that lie in the storage area not in use).
+  std::vector<const char*> handOver_;
+  std::uint64_t recordsHandedOver_ = 0;
+  std::uint64_t recordsInTheOtherArea_ = 0;
   std::array<char, 8> StartTime = filled<8>('0');
 
   recfile::SequentialFile output_;

@@ -15,11 +15,14 @@
 #     BENCH_TEXT    sparse: share of the noise that is text and numbers, in percent (default 0)
 #     BENCH_SLACK   dense: 0 to 2 x SLACK bytes of noise between records (default 4)
 #     BENCH_RUNS    timed runs of each command after one warm-up (default 5)
+#     BENCH_BEFORE  another brevasto executable (an older build, say) timed beside it in the
+#                   same run, on the same files, its output compared with brevasto's
 #
 # The files are read from the page cache (one untimed read first). Before each timed run
 # that writes a file, the file it writes is removed and the dirty pages are written out
 # (sync, untimed), so that one run's write-back does not slow the next. Each figure is the
-# median of the runs: wall seconds, MB/s (10^6 bytes), peak resident memory.
+# best of the runs (the machine may be loaded by others): wall seconds, GB/s of the input
+# stream (10^9 bytes), peak resident memory.
 # brevasto's output is checked: it must hold exactly the records planted to pass.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,6 +33,7 @@ bytes=${BENCH_BYTES:-1073741824}
 text=${BENCH_TEXT:-0}
 slack=${BENCH_SLACK:-4}
 runs=${BENCH_RUNS:-5}
+before=${BENCH_BEFORE:-}
 
 brevasto="$build/brevasto/brevasto"
 make_dumps="$build/samples/dumps/make_dumps"
@@ -47,12 +51,12 @@ make() {
   fi
 }
 
-# median of the numbers on stdin
-median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+# least of the numbers on stdin
+least() { sort -g | head -n 1; }
 
 # measure NAME OUTPUT WRITTEN COMMAND...: runs it once untimed, then $runs times, its
 # standard output to OUTPUT; WRITTEN is the file it writes (removed and synced before each
-# run), or "-". Keeps the medians.
+# run), or "-". Keeps the best.
 declare -A wall rss
 measure() {
   local name=$1 out=$2 written=$3; shift 3
@@ -62,8 +66,8 @@ measure() {
     if [ "$written" != - ]; then rm -f "$written"; sync; fi
     /usr/bin/time -f "%e %M" -a -o "$log" "$@" > "$out" 2>&1 || true
   done
-  wall[$name]=$(awk '{print $1}' "$log" | median)
-  rss[$name]=$(awk '{print $2}' "$log" | median)
+  wall[$name]=$(awk '{print $1}' "$log" | least)
+  rss[$name]=$(awk '{print $2}' "$log" | least)
   rm -f "$log"
 }
 
@@ -77,12 +81,28 @@ report() {
   echo "== $kind: $planted (files in $folder)"
   echo "brevasto wrote $written records; planted to pass: $passing"
   [ "$written" -eq "$passing" ] || echo "MISMATCH: brevasto's output does not hold exactly the planted records"
-  printf '%-12s %8s %10s %10s\n' command "wall s" "MB/s" "peak MiB"
+  printf '%-12s %8s %10s %10s\n' command "wall s" "GB/s" "peak MiB"
   for n in "$@"; do
     awk -v n="$n" -v w="${wall[$n]}" -v r="${rss[$n]}" -v b="$bytes" \
-      'BEGIN { printf "%-12s %8.3f %10.0f %10.1f\n", n, w, (w > 0 ? b / w / 1e6 : 0), r / 1024 }'
+      'BEGIN { printf "%-12s %8.3f %10.2f %10.1f\n", n, w, (w > 0 ? b / w / 1e9 : 0), r / 1024 }'
   done
 }
+
+# timeBefore FOLDER: times BENCH_BEFORE on the same files and compares its output with brevasto's.
+timeBefore() {
+  [ -n "$before" ] || return 0
+  local folder=$1 kept="$1/ARGTELEN.SEQ.brevasto"
+  mv "$folder/ARGTELEN.SEQ" "$kept"
+  measure before /dev/null "$folder/ARGTELEN.SEQ" env QUINTREL_DRIVE_O="$(dirname "$folder")" "$before"
+  if cmp -s "$kept" "$folder/ARGTELEN.SEQ"; then echo "before: output byte-identical to brevasto's"
+  else echo "MISMATCH: the output of $before differs from brevasto's"; fi
+  mv "$kept" "$folder/ARGTELEN.SEQ"
+}
+
+# gbs NAME: the throughput of NAME in GB/s
+gbs() { awk -v w="${wall[$1]}" -v b="$bytes" 'BEGIN { printf "%.2f", b / w / 1e9 }'; }
+names=(brevasto)
+[ -z "$before" ] || names+=(before)
 
 # Sparse: one planting in 64 KiB on average (half pass, a quarter near misses, a quarter keys
 # only), more across every file boundary and carry-over.
@@ -95,9 +115,14 @@ counts="$bench/grep-counts.txt"
 measure cat /dev/null - cat "${files[@]}"
 measure grep "$counts" - env LC_ALL=C grep -c -a -E '[0-9]{9}' "${files[@]}"
 measure brevasto /dev/null "$sparse/ARGTELEN.SEQ" env QUINTREL_DRIVE_O="$(dirname "$sparse")" "$brevasto"
-report sparse "$sparse" cat grep brevasto
-awk -v c="${wall[cat]}" -v g="${wall[grep]}" -v b="${wall[brevasto]}" 'BEGIN {
-  printf "brevasto throughput: %.2f x cat (goal >= 0.5), %.1f x grep (goal >= 4)\n", c / b, g / b }'
+timeBefore "$sparse"
+report sparse "$sparse" cat grep "${names[@]}"
+for n in "${names[@]}"; do
+  awk -v n="$n" -v c="${wall[cat]}" -v g="${wall[grep]}" -v b="${wall[$n]}" \
+    -v gb="$(gbs "$n")" -v cgb="$(gbs cat)" -v ggb="$(gbs grep)" 'BEGIN {
+    printf "%s throughput: %s GB/s, %.2f x cat at %s GB/s (goal >= 0.5), %.1f x grep at %s GB/s (goal >= 4)\n",
+      n, gb, c / b, cgb, g / b, ggb }'
+done
 
 # Dense: records back to back.
 dense="$bench/b$bytes-dense$slack/TREMALK4"
@@ -108,7 +133,12 @@ copy="$dense/copy.bin"
 measure cat-to-file /dev/null "$copy" sh -c 'cat "$@" > "$0"' "$copy" "${files[@]}"
 rm -f "$copy"
 measure brevasto /dev/null "$dense/ARGTELEN.SEQ" env QUINTREL_DRIVE_O="$(dirname "$dense")" "$brevasto"
-report dense "$dense" cat-to-file brevasto
-awk -v c="${wall[cat-to-file]}" -v b="${wall[brevasto]}" 'BEGIN {
-  printf "brevasto time: %.2f x cat into a file (goal <= 1.25)\n", b / c }'
+timeBefore "$dense"
+report dense "$dense" cat-to-file "${names[@]}"
+for n in "${names[@]}"; do
+  awk -v n="$n" -v c="${wall[cat-to-file]}" -v b="${wall[$n]}" -v gb="$(gbs "$n")" -v cgb="$(gbs cat-to-file)" \
+    -v mb="$(stat -c %s "$dense/ARGTELEN.SEQ")" 'BEGIN {
+    printf "%s time: %.2f x cat into a file (goal <= 1.25): %s GB/s read, %.0f MB written, against %s GB/s\n",
+      n, b / c, gb, mb / 1e6, cgb }'
+done
 echo "peak memory goal: under 64 MiB for brevasto in both"

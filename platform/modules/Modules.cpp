@@ -17,6 +17,7 @@
 #include <ctime>
 #include <list>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/modules/ProcessEnd.h"
@@ -382,10 +383,15 @@ std::thread startHelperThread(std::function<void()> body) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
   sigset_t before;
   ::pthread_sigmask(SIG_BLOCK, &signals, &before);
-  std::thread thread([body = std::move(body)] {
-    detail::noSignalActionsHere();
-    body();
-  });
+  std::thread thread;
+  try {
+    thread = std::thread([body = std::move(body)] {
+      detail::noSignalActionsHere();
+      body();
+    });
+  } catch (const std::system_error&) {
+    // No thread (a process-count limit): the caller does the work itself.
+  }
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;
 }

@@ -65,7 +65,9 @@ void endOnSignals();
 
 // Starts a thread for the program's background work that leaves the signals of
 // endOnSignals() to the program's own thread (so that a read waiting there is the one
-// they cut short) and never acts on them itself.
+// they cut short) and never acts on them itself. When the system starts no more threads
+// (a process-count limit, as `ulimit -u` sets), the thread returned is empty (not
+// joinable) and `body` does not run: the caller then does the work on its own thread.
 std::thread startHelperThread(std::function<void()> body);
 
 // The process's exit status for a return code: the system keeps only its low eight bits

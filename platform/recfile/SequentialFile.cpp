@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/modules/Modules.h"
 #include "platform/modules/ProcessEnd.h"
@@ -59,12 +62,13 @@ FileStatus writeErrorStatus(int error) {
 
 }  // namespace
 
-// A thread of the run-time that does one job at a time for the file: writing a block of
-// records behind the caller.
-class SequentialFile::Worker {
+// A thread of the run-time that writes the records handed over, in order, straight from
+// where they lie, a writev() at a time.
+class SequentialFile::Writer {
  public:
-  Worker() : thread_(startHelperThread([this] { loop(); })) {}
-  ~Worker() {
+  explicit Writer(SequentialFile& file) : file_(file), thread_(startHelperThread([this] { loop(); })) {}
+  ~Writer() {
+    if (!started()) return;
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
@@ -72,38 +76,60 @@ class SequentialFile::Worker {
     changed_.notify_all();
     thread_.join();
   }
-  void submit(std::function<void()> job) {
+  // False when the system started no thread (a process-count limit).
+  bool started() const { return thread_.joinable(); }
+
+  // Hands the records over; gives the status of the first write that failed since the last
+  // status given and forgets it.
+  FileStatus add(const char* const* records, std::size_t count) {
+    FileStatus failed;
     {
       std::lock_guard lock(mutex_);
-      job_ = std::move(job);
-      busy_ = true;
+      queue_.insert(queue_.end(), records, records + count);
+      failed = std::exchange(failed_, status::Success);
     }
     changed_.notify_all();
+    return failed;
   }
-  // Waits until the job handed over last is done.
-  void wait() {
+  // Waits until `count` records are written; gives the status of the first write that failed
+  // since the last call and forgets it.
+  FileStatus wait(std::uint64_t count) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
+    changed_.wait(lock, [&] { return written_ >= count; });
+    return std::exchange(failed_, status::Success);
   }
 
  private:
   void loop() {
+    std::vector<const char*> batch;
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return busy_ || stop_; });
-      if (!busy_) return;
+      changed_.wait(lock, [this] { return next_ < queue_.size() || stop_; });
+      if (next_ == queue_.size()) return;
+      const std::size_t count = std::min<std::size_t>(queue_.size() - next_, IOV_MAX);
+      batch.assign(queue_.begin() + static_cast<std::ptrdiff_t>(next_),
+                   queue_.begin() + static_cast<std::ptrdiff_t>(next_ + count));
+      next_ += count;
+      if (next_ == queue_.size()) {
+        queue_.clear();
+        next_ = 0;
+      }
       lock.unlock();
-      job_();
+      const FileStatus st = file_.writeGathered(batch.data(), count);
       lock.lock();
-      busy_ = false;
+      if (!st.successful() && failed_.successful()) failed_ = st;
+      written_ += count;
       changed_.notify_all();
     }
   }
 
+  SequentialFile& file_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::function<void()> job_;
-  bool busy_ = false;
+  std::vector<const char*> queue_;  // records handed over; those before next_ are being written
+  std::size_t next_ = 0;
+  std::uint64_t written_ = 0;  // records written (or failed), in order
+  FileStatus failed_;
   bool stop_ = false;
   std::thread thread_;  // last: started once the rest is ready
 };
@@ -115,13 +141,10 @@ SequentialFile::~SequentialFile() {
   if (isOpen()) close();
 }
 
-void SequentialFile::writeBehind(std::size_t blockBytes) {
-  if (writeBehind_ || isOpen()) return;
-  capacity_ = std::max(blockBytes, recordLength_);
-  buffer_ = std::make_unique<char[]>(capacity_);
-  spare_ = std::make_unique<char[]>(capacity_);
-  writeBehind_ = true;
-  if (!worker_) worker_ = std::make_unique<Worker>();
+void SequentialFile::writeBehind() {
+  if (writer_ || isOpen()) return;
+  writer_ = std::make_unique<Writer>(*this);
+  if (!writer_->started()) writer_.reset();  // no thread: writeRecords() writes at once
 }
 
 FileStatus SequentialFile::openInput(std::string_view name) {
@@ -247,39 +270,47 @@ FileStatus SequentialFile::readRecords(char* records, std::size_t maxRecords, st
   return endOfData();
 }
 
-// Writes the buffered records. A write that fails part-way (a full disk) has stored part
-// of a record: the file is cut back to its last whole record, so that the records
-// written after the failure stay aligned. The records not stored are lost.
+// Writes the buffered records.
 FileStatus SequentialFile::flush() {
-  if (!writeBehind_) {
-    const FileStatus st = writeOut(buffer_.get(), pending_);
-    pending_ = 0;
-    return st;
-  }
-  // Write-behind: the block before this one must be written before this one goes; then
-  // the caller fills the other buffer while this one is written.
-  const FileStatus before = waitForWrite();
-  if (pending_ > 0) {
-    const char* block = buffer_.get();
-    const std::size_t size = pending_;
-    worker_->submit([this, block, size] { writeStatus_ = writeOut(block, size); });
-    std::swap(buffer_, spare_);
-    pending_ = 0;
-  }
-  return before;
-}
-
-FileStatus SequentialFile::waitForWrite() {
-  worker_->wait();
-  const FileStatus st = writeStatus_;
-  writeStatus_ = status::Success;
+  const FileStatus st = writeOut(buffer_.get(), pending_);
+  pending_ = 0;
   return st;
 }
 
+// In pieces that a pipe takes whole (writePiece_).
 FileStatus SequentialFile::writeOut(const char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put = ::write(fd_, data + done, std::min(size - done, writePiece_));
+  for (std::size_t done = 0; done < size;) {
+    const std::size_t n = std::min(size - done, writePiece_);
+    iovec piece{const_cast<char*>(data + done), n};
+    if (const FileStatus st = writePieces(&piece, 1, n); !st.successful()) return st;
+    done += n;
+  }
+  return status::Success;
+}
+
+// The records from where they lie, as many a writev() as a pipe takes whole (writePiece_)
+// or the system allows.
+FileStatus SequentialFile::writeGathered(const char* const* records, std::size_t count) {
+  const std::size_t perCall = std::min<std::size_t>(std::max<std::size_t>(writePiece_ / recordLength_, 1), IOV_MAX);
+  iovec pieces[IOV_MAX];
+  for (std::size_t first = 0; first < count;) {
+    const std::size_t n = std::min(perCall, count - first);
+    for (std::size_t i = 0; i < n; ++i) pieces[i] = {const_cast<char*>(records[first + i]), recordLength_};
+    if (const FileStatus st = writePieces(pieces, n, n * recordLength_); !st.successful()) return st;
+    first += n;
+  }
+  return status::Success;
+}
+
+// Writes the `count` pieces, `size` bytes in all, waiting for a pipe that takes no more
+// (a signal ends the wait). A write that fails part-way (a full disk) has stored part of a
+// record: the file is cut back to its last whole record, so that the records written after
+// the failure stay aligned. The records not stored are lost.
+FileStatus SequentialFile::writePieces(iovec* pieces, std::size_t count, std::size_t size) {
+  iovec* piece = pieces;
+  iovec* const end = pieces + count;
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t put = ::writev(fd_, piece, static_cast<int>(end - piece));
     if (put < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN && detail::waitForOutput(fd_)) continue;
@@ -288,9 +319,26 @@ FileStatus SequentialFile::writeOut(const char* data, std::size_t size) {
       return st;
     }
     done += static_cast<std::size_t>(put);
+    for (std::size_t left = static_cast<std::size_t>(put); left > 0 && piece < end;) {
+      const std::size_t used = std::min(left, piece->iov_len);
+      piece->iov_base = static_cast<char*>(piece->iov_base) + used;
+      piece->iov_len -= used;
+      left -= used;
+      if (piece->iov_len == 0) ++piece;
+    }
   }
   written_ += size;
   return status::Success;
+}
+
+// Write-behind: every record handed over written, then the status of any that failed.
+FileStatus SequentialFile::waitForAll() { return writer_ ? writer_->wait(handedOver_) : status::Success; }
+
+FileStatus SequentialFile::waitForRecords(std::uint64_t count) {
+  if (!writer_) return status::Success;
+  const FileStatus st = writer_->wait(count);
+  if (!st.successful()) detail::actOnPendingSignal();  // a write that a signal ended is no failure to report
+  return st;
 }
 
 void SequentialFile::cutToWholeRecords(std::uint64_t stored) {
@@ -305,7 +353,9 @@ void SequentialFile::cutToWholeRecords(std::uint64_t stored) {
 FileStatus SequentialFile::write(const char* record) {
   if (mode_ != Mode::Output) return status::WriteNotAllowed;
   if (pending_ + recordLength_ > capacity_) {
-    if (FileStatus st = flush(); !st.successful()) {
+    FileStatus st = waitForAll();  // the records handed over go first
+    if (const FileStatus flushed = flush(); st.successful()) st = flushed;
+    if (!st.successful()) {
       detail::actOnPendingSignal();  // a write that a signal ended is no failure to report
       return st;
     }
@@ -316,15 +366,28 @@ FileStatus SequentialFile::write(const char* record) {
   return status::Success;
 }
 
+FileStatus SequentialFile::writeRecords(const char* const* records, std::size_t count) {
+  if (mode_ != Mode::Output) return status::WriteNotAllowed;
+  FileStatus st = status::Success;
+  if (writer_) {
+    st = writer_->add(records, count);  // the failure of an earlier write, if any
+    handedOver_ += count;
+  } else {
+    if (pending_ > 0) st = flush();  // the records buffered go first
+    if (const FileStatus written = writeGathered(records, count); st.successful()) st = written;
+  }
+  // The records are in: the exit routine's close writes them. A write that a signal ended
+  // is no failure to report.
+  detail::actOnPendingSignal();
+  return st;
+}
+
 FileStatus SequentialFile::close() {
   if (!isOpen()) return status::NotOpen;
   FileStatus st = status::Success;
   if (mode_ == Mode::Output) {
-    st = flush();
-    if (writeBehind_) {
-      const FileStatus last = waitForWrite();
-      if (st.successful()) st = last;
-    }
+    st = waitForAll();
+    if (const FileStatus flushed = flush(); st.successful()) st = flushed;
   }
   if (::close(fd_) != 0 && st.successful() && mode_ == Mode::Output) st = writeErrorStatus(errno);
   fd_ = -1;

@@ -8,6 +8,8 @@
 // Reading is buffered inside the run-time: readNext() of a short record costs a
 // memcpy, not a system call. readRecords() hands over many records at once and is
 // the same as that many readNext() calls.
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -59,14 +61,27 @@ class SequentialFile {
   // last whole record (the rest of the block is lost), so it always holds whole records.
   FileStatus write(const char* record);
 
+  // Appends the `count` records at records[0], records[1] ... (recordLength() bytes each,
+  // anywhere in the caller's memory), as that many write() calls would, without copying
+  // them: the file is written straight from where they lie (writev). With write-behind
+  // they are handed over and written later, and the status is that of the records handed
+  // over before.
+  FileStatus writeRecords(const char* const* records, std::size_t count);
+
   // "42" when the file is not open; a failure to write buffered records gives "34" or "30".
   FileStatus close();
 
-  // Output, before the open: the records are buffered in blocks of `blockBytes`, and each
-  // full block is written by a thread of the run-time while the caller goes on filling
-  // the next. A failed write then shows in the status of a later write() or of close(),
-  // which waits until every record is written.
-  void writeBehind(std::size_t blockBytes);
+  // Output, before the open: the records of writeRecords() are written by a thread of the
+  // run-time, in order, while the caller goes on. The caller keeps each record's bytes
+  // unchanged until waitForRecords() has seen it written. A failed write shows in the
+  // status of a later writeRecords(), waitForRecords() or close(); close() first writes every
+  // record handed over. When no thread can start (a process-count limit), writeRecords()
+  // writes at once.
+  void writeBehind();
+  // Write-behind: waits until the first `count` records handed to writeRecords() are
+  // written (or their write has failed); the status of a write that failed since the last
+  // status given. At once without write-behind.
+  FileStatus waitForRecords(std::uint64_t count);
 
   bool isOpen() const { return mode_ != Mode::Closed; }
   // True when both are open on the same file (same device and inode), whatever the
@@ -82,10 +97,12 @@ class SequentialFile {
   FileStatus copyRecord(char* record);
   FileStatus endOfData();
   std::size_t refill();
-  class Worker;
+  class Writer;
   FileStatus flush();
   FileStatus writeOut(const char* data, std::size_t size);
-  FileStatus waitForWrite();
+  FileStatus writeGathered(const char* const* records, std::size_t count);
+  FileStatus writePieces(iovec* pieces, std::size_t count, std::size_t size);
+  FileStatus waitForAll();
   void cutToWholeRecords(std::uint64_t stored);
 
   std::size_t recordLength_;
@@ -100,11 +117,9 @@ class SequentialFile {
   std::size_t pending_ = 0;            // output: bytes buffered, not yet written
   std::uint64_t written_ = 0;          // output: bytes in the file
   std::size_t writePiece_ = SIZE_MAX;  // output: most bytes per write() (pipes: whole records)
-  bool writeBehind_ = false;
-  std::unique_ptr<char[]> spare_;   // write-behind: the buffer being written
-  FileStatus writeStatus_;          // write-behind: of the block written last
-  std::unique_ptr<Worker> worker_;  // last: its thread uses the members above
+  std::uint64_t handedOver_ = 0;       // write-behind: records handed to the writer
   std::string path_;
+  std::unique_ptr<Writer> writer_;  // write-behind; last: its thread uses the members above
 };
 
 }  // namespace recfile

@@ -48,6 +48,12 @@ class CursesScreen : public TextScreen {
     if (now() >= nextRefresh_) draw();
   }
 
+  // Only the last display of a position is drawn.
+  void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                   DisplayKind kind) override {
+    if (!fields.empty()) display(position, {fields.back(), width}, kind);
+  }
+
   void finish() override {
     if (finished_) return;
     finished_ = true;

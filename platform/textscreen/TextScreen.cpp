@@ -1,8 +1,11 @@
 #include "platform/textscreen/TextScreen.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -24,9 +27,18 @@ std::string_view withoutTrailingBlanks(std::string_view text) {
 // (a position comes again) or a normal display follows, and at finish(). Keeping a
 // progress display costs a copy of its bytes: the conversion for showing happens only
 // for what is written.
+//
+// With `fd` (>= 0, non-blocking) the lines go straight to that descriptor, and a screen
+// that takes no more bytes (a pipe whose reader has stopped reading) is waited for the
+// way the output files are: a signal that ends the program ends the wait, at most a
+// second after it. The screen then shows nothing more, and the program acts on the
+// signal.
 class PlainScreen : public TextScreen {
  public:
-  PlainScreen(std::FILE* out, ScreenClock now) : out_(out), now_(std::move(now)) {}
+  PlainScreen(std::FILE* out, ScreenClock now, int fd = -1) : out_(out), fd_(fd), now_(std::move(now)) {}
+  ~PlainScreen() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
 
   void display(std::string_view position, std::string_view field, DisplayKind kind) override {
     int line = 0;
@@ -35,7 +47,7 @@ class PlainScreen : public TextScreen {
     if (kind == DisplayKind::Normal) {
       if (!pending_.empty() && now() >= nextProgress_) writePending();
       writeLine(position, field);
-      std::fflush(out_);
+      flush();
       return;
     }
     const std::uint32_t code = positionCode(position);
@@ -51,9 +63,16 @@ class PlainScreen : public TextScreen {
     pending_.push_back({code, std::string(field)});
   }
 
+  // A progress display shown again in a row only replaces the one kept.
+  void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                   DisplayKind kind) override {
+    if (kind == DisplayKind::Normal || fields.empty()) return TextScreen::displayEach(position, fields, width, kind);
+    display(position, {fields.back(), width}, kind);
+  }
+
   void finish() override {
     if (!pending_.empty()) writePending();
-    std::fflush(out_);
+    flush();
   }
 
  private:
@@ -77,8 +96,10 @@ class PlainScreen : public TextScreen {
   }
 
   void writeLine(std::string_view position, std::string_view field) {
-    const std::string text = detail::showable(withoutTrailingBlanks(field));
-    std::fprintf(out_, "%.*s: %s\n", static_cast<int>(position.size()), position.data(), text.c_str());
+    text_.append(position);
+    text_ += ": ";
+    text_ += detail::showable(withoutTrailingBlanks(field));
+    text_ += '\n';
   }
 
   void writePending() {
@@ -88,15 +109,59 @@ class PlainScreen : public TextScreen {
       writeLine({position, sizeof position}, p.field);
     }
     pending_.clear();
-    std::fflush(out_);
+    flush();
     nextProgress_ = now() + std::chrono::seconds(1);
   }
 
+  // Sends the lines written since the last flush.
+  void flush() {
+    if (fd_ < 0) {
+      std::fwrite(text_.data(), 1, text_.size(), out_);
+      std::fflush(out_);
+    } else if (!stopped_) {
+      stopped_ = !writeAll(fd_, text_);
+    }
+    text_.clear();
+    if (stopped_) detail::actOnPendingSignal();  // a write that failed is a safe point
+  }
+
+  // False when the screen fails, or takes nothing more within the wait after a signal.
+  static bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+      const ssize_t put = ::write(fd, text.data(), text.size());
+      if (put >= 0) {
+        text.remove_prefix(static_cast<std::size_t>(put));
+      } else if (errno == EAGAIN) {
+        if (!detail::waitForOutput(fd)) return false;
+      } else if (errno != EINTR) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   std::FILE* out_;
+  int fd_;
+  bool stopped_ = false;  // the screen shows nothing more
   ScreenClock now_;
+  std::string text_;              // lines not sent yet
   std::vector<Pending> pending_;  // in the order first shown
   std::chrono::steady_clock::time_point nextProgress_{};
 };
+
+// The process's plain screen on stdout. A pipe or FIFO gets a descriptor of its own, opened
+// non-blocking, so that no write waits beyond a signal; opening it anew keeps the mode to
+// this process (stdout's own descriptor is shared with whoever started the program). When
+// that open fails (the reader has gone, say), stdout is written as it is.
+std::unique_ptr<TextScreen> makeStdoutPlainScreen() {
+  struct stat st {};
+  int fd = -1;
+  if (::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    std::fflush(stdout);
+    fd = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  return std::make_unique<PlainScreen>(stdout, ScreenClock{}, fd);
+}
 
 }  // namespace
 
@@ -143,15 +208,24 @@ TextScreen& screen() {
   auto& s = screenHolder();
   if (!s) {
     if (::isatty(STDOUT_FILENO)) s = detail::makeCursesScreen();
-    if (!s) s = makePlainScreen(stdout);
+    if (!s) s = makeStdoutPlainScreen();
   }
   return *s;
 }
 
 void setScreen(std::unique_ptr<TextScreen> screen) { screenHolder() = std::move(screen); }
 
+void TextScreen::displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                             DisplayKind kind) {
+  for (const char* field : fields) display(position, {field, width}, kind);
+}
+
 void display(std::string_view position, std::string_view field, DisplayKind kind) {
   screen().display(position, field, kind);
+}
+
+void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width, DisplayKind kind) {
+  screen().displayEach(position, fields, width, kind);
 }
 
 MemoryScreen::MemoryScreen(int lines, int width)

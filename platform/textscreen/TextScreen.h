@@ -5,7 +5,9 @@
 //  - a terminal (stdout is a tty): ncurses, refreshed at most about 30 times a second
 //    and at finish();
 //  - anything else (pipes, files, CI): plain lines "LLCC: text", trailing blanks
-//    dropped; progress displays at most once a second and at finish();
+//    dropped; progress displays at most once a second and at finish(). A pipe or FIFO
+//    is written without blocking: when its reader stops reading, a signal that ends the
+//    program (endOnSignals) ends the wait, at most a second after it;
 //  - MemoryScreen, for tests.
 // A caller marks the displays that only report progress with DisplayKind::Progress;
 // every Normal display is shown as it comes. On a screen (terminal, MemoryScreen) a
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +32,11 @@ class TextScreen {
   virtual ~TextScreen() = default;
   // A position that is not four digits with line and column from 01 is ignored.
   virtual void display(std::string_view position, std::string_view field, DisplayKind kind = DisplayKind::Normal) = 0;
+  // Shows the fields of `width` bytes at fields[0], fields[1] ... at `position` in turn, as
+  // that many display() calls would. A screen that keeps only the last display of a
+  // position shown in a row shows just the last (the others cost nothing).
+  virtual void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                           DisplayKind kind = DisplayKind::Normal);
   // Shows everything still pending (the last progress, the last refresh).
   virtual void finish() = 0;
 };
@@ -36,8 +44,10 @@ class TextScreen {
 // The process's screen: chosen at first use from stdout, or the one set last.
 TextScreen& screen();
 void setScreen(std::unique_ptr<TextScreen> screen);
-// Shortcut for screen().display(...).
+// Shortcuts for screen().display(...) and screen().displayEach(...).
 void display(std::string_view position, std::string_view field, DisplayKind kind = DisplayKind::Normal);
+void displayEach(std::string_view position, std::span<const char* const> fields, std::size_t width,
+                 DisplayKind kind = DisplayKind::Normal);
 
 // Plain lines on `out`; `now` can be replaced to test the once-a-second rule.
 using ScreenClock = std::function<std::chrono::steady_clock::time_point()>;

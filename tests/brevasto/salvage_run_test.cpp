@@ -5,6 +5,8 @@
 // that starts in the stream, lies wholly inside it and passes the field tests, once
 // each, whole, in stream order.
 #include <fcntl.h>
+#include <grp.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -268,6 +272,57 @@ TEST_F(SalvageRunTest, RecordsAroundTheCarryOversAreWrittenOnceWhole) {
   EXPECT_EQ(outputRecords(), expected);
   EXPECT_EQ(shown("0701").size(), 7u);
 }
+
+// A dump full of records over several windows: the records are written from the window
+// while the reading goes on (the two storage areas of the window taken in turn), and the
+// output is every record once, whole, in stream order, as a plain reading finds them; also
+// when the output is a FIFO whose reader reads slowly, so that the writing lags the reading
+// by more than a window and an area must wait for its records to be written before it is
+// filled again.
+class DenseDump : public SalvageRunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DenseDump, OverManyWindowsIsWrittenWhole) {
+  const bool slowReader = GetParam();
+  Bytes stream = noise(4 * kWindow + 123'457, 21);
+  SampleRandom slack(22);
+  std::uint64_t seed = 5000;
+  for (std::size_t at = 3; at + kRecordLength <= stream.size(); at += kRecordLength + slack.next() % 9)
+    plant(stream, at, seed++);
+  const std::size_t part = stream.size() / 3;
+  writeFiles(stream, {part, kMissing, part + 1, stream.size() - 2 * part - 1, kMissing, kMissing, kMissing, kMissing,
+                      kMissing, kMissing});
+  const fs::path output = folder_ / "ARGTELEN.SEQ";
+  std::string received;
+  std::thread reader;
+  if (slowReader) {
+    ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0);
+    reader = std::thread([&] {
+      const int fd = ::open(output.c_str(), O_RDONLY);  // waits for the run's open
+      char buffer[256 * 1024];
+      for (ssize_t got; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(got));
+        ::usleep(2000);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+  }
+  EXPECT_EQ(run(), 0);
+  if (reader.joinable()) reader.join();
+  const auto expected = expectedRecords(stream);
+  EXPECT_GT(expected.size(), 20'000u);
+  std::string all;
+  for (const auto& r : expected) all += r;
+  if (slowReader) {
+    EXPECT_TRUE(received == all) << received.size() << " bytes received, " << all.size() << " expected";
+  } else {
+    EXPECT_TRUE(outputRecords() == expected)
+        << outputRecords().size() << " records written, " << expected.size() << " expected";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DenseDump, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "FifoReadSlowly" : "File");
+});
 
 // The window is searched in parts at once (record starts [0, P), [P, 2P) ...): every record
 // is still written once, whole, in stream order, wherever the parts' edges fall: records
@@ -561,14 +616,29 @@ TEST_P(OutputAsAnInput, IsAnUnreadableInput) {
 
 INSTANTIATE_TEST_SUITE_P(Links, OutputAsAnInput, ::testing::Values(OwnOutput::SymbolicLink, OwnOutput::HardLink));
 
+// How the test treats the program's screen (its standard output, a pipe).
+enum class Screen {
+  Read,
+  // Never read: the pipe is one page long and holds all but kScreenRoom bytes from the
+  // start, so that the first lines fit and the first record line finds it full.
+  NeverRead,
+};
+constexpr std::size_t kScreenRoom = 256;
+
 // The program itself, started as a process with its standard output on a pipe.
 // `inChild` runs in the new process before the program starts (a resource limit, say).
 class BrevastoProcess {
  public:
   explicit BrevastoProcess(const std::vector<std::pair<std::string, std::string>>& environment = {},
-                           const std::function<void()>& inChild = {}) {
+                           const std::function<void()>& inChild = {}, Screen screen = Screen::Read) {
     int out[2];
     if (::pipe(out) != 0) return;
+    if (screen == Screen::NeverRead) {
+      const int size = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+      if (size <= static_cast<int>(kScreenRoom)) return;
+      const std::string filler(static_cast<std::size_t>(size) - kScreenRoom, '-');
+      if (::write(out[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
@@ -714,6 +784,88 @@ TEST_F(SalvageRunTest, ScreenReaderGoneEndsLikeASignal) {
   const int status = program.waitAtMost(20);
   ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << describe(status);
   EXPECT_EQ(outputRecords(), expectedRecords(stream));
+}
+
+// A screen whose reader has stopped reading (the pipe full, still open): the program waits
+// for it only until a signal that ends the run, at most a second after the signal, and
+// then ends with the signal's status and whole records in the output.
+class SignalOnAScreenNobodyReads : public SalvageRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalOnAScreenNobodyReads, EndsTheRunWithTheSignal) {
+  const int signal = GetParam();
+  constexpr std::size_t kRecords = 50;
+  Bytes stream = noise(kRecords * 830 + 1000, 19);
+  for (std::size_t i = 0; i < kRecords; ++i) plant(stream, i * 830, 1900 + i);
+  writeOneFile(stream);
+  BrevastoProcess program({}, {}, Screen::NeverRead);
+  ASSERT_GT(program.pid(), 0);
+  ::usleep(300 * 1000);  // into its wait for the screen (it cannot end before the signal)
+  ::kill(program.pid(), signal);
+  const int status = program.waitAtMost(10);
+  ASSERT_TRUE(status != -1 && WIFSIGNALED(status) && WTERMSIG(status) == signal) << describe(status);
+  const auto expected = expectedRecords(stream);
+  const auto written = outputRecords();
+  ASSERT_LE(written.size(), expected.size());
+  EXPECT_EQ(written, std::vector<std::string>(expected.begin(), expected.begin() + written.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalOnAScreenNobodyReads, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// Makes this process one that can start no thread: a process-count limit of 1 for a user
+// that owns it, as `ulimit -u` does for a service account. Root is not bound by the limit,
+// so as root the process first becomes the unprivileged user `nobody`. False when that
+// cannot be done here.
+constexpr uid_t kNobody = 65534;
+bool limitToOneProcess() {
+  if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+    return false;
+  const rlimit one{1, 1};
+  return ::setrlimit(RLIMIT_NPROC, &one) == 0;
+}
+
+// Whether a process under limitToOneProcess() really cannot start a thread here.
+bool threadsCanBeRefused() {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!limitToOneProcess()) std::_Exit(1);
+    pthread_t thread;
+    std::_Exit(::pthread_create(
+                   &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == EAGAIN
+                   ? 0
+                   : 1);
+  }
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// No helper thread can start (a process-count limit): the run searches and writes on its
+// own thread, and writes the same records as with its helpers, across files and carry-overs.
+TEST_F(SalvageRunTest, WithoutHelperThreadsWritesTheSameRecords) {
+  if (!threadsCanBeRefused()) GTEST_SKIP() << "cannot make thread creation fail here";
+  Bytes stream = noise(kWindow + 400'000, 20);
+  for (std::size_t at = 1000; at + kRecordLength < stream.size(); at += 37'000) plant(stream, at, 2000 + at);
+  for (std::size_t i = 0; i < 300; ++i) plant(stream, kCarryStep - 150'000 + i * 830, 3000 + i);
+  const std::size_t third = stream.size() / 3;
+  writeFiles(stream, {third, third, stream.size() - 2 * third, kMissing, kMissing, kMissing, kMissing, kMissing,
+                      kMissing, kMissing});
+  if (::geteuid() == 0) {
+    for (const auto& entry : fs::recursive_directory_iterator(drive_))
+      ASSERT_EQ(::chown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    ASSERT_EQ(::chown(drive_.c_str(), kNobody, kNobody), 0);
+  }
+  BrevastoProcess program({}, [] {
+    if (!limitToOneProcess()) std::_Exit(126);
+  });
+  const std::string log = program.readUntil("never");
+  const int status = program.wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status) << "\n" << log.substr(0, 2000);
+  const auto expected = expectedRecords(stream);
+  EXPECT_GT(expected.size(), 300u);
+  EXPECT_EQ(outputRecords(), expected);
 }
 
 // Under a file-size limit (a quota, a container's limit) the output fills up like a full

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -42,27 +43,62 @@ std::string readByRecords(SequentialFile& f, std::vector<std::string>& endStatus
   }
 }
 
+// The ways of writing records: one write() each; writeRecords() in runs, from where the
+// records lie; the same with write-behind.
+enum class Writing { EachRecord, Runs, RunsBehind };
+constexpr Writing kWritings[] = {Writing::EachRecord, Writing::Runs, Writing::RunsBehind};
+
+// Opens `out` on `name` and writes the records of `data` the given way, the runs of
+// uneven lengths and out of order in memory (each record from a copy of its own); then
+// closes it. The status of the first operation that failed, "00" when none did.
+std::string writeRecordsOf(SequentialFile& out, const std::string& name, const std::string& data, Writing writing) {
+  const std::size_t length = out.recordLength();
+  const std::size_t records = data.size() / length;
+  FileStatus first = status::Success;
+  const auto note = [&](FileStatus st) {
+    if (first.successful()) first = st;
+  };
+  if (writing == Writing::RunsBehind) out.writeBehind();
+  note(out.openOutput(name));
+  std::vector<std::string> copies;  // kept until the close: write-behind reads them later
+  copies.reserve(records);
+  std::vector<const char*> run;
+  for (std::size_t at = 0, n = 1; at < records; at += n, n = n * 3 % 1100 + 1) {
+    n = std::min(n, records - at);
+    if (writing == Writing::EachRecord) {
+      for (std::size_t i = at; i < at + n; ++i) note(out.write(data.data() + i * length));
+      continue;
+    }
+    run.clear();
+    for (std::size_t i = at; i < at + n; ++i) run.push_back(copies.emplace_back(data, i * length, length).data());
+    note(out.writeRecords(run.data(), run.size()));
+  }
+  note(out.waitForRecords(writing == Writing::RunsBehind ? records : 0));
+  note(out.close());
+  return first.text();
+}
+
 }  // namespace
 
 TEST(SequentialFile, RecordsWrittenBackToBackReadBackWhole) {
   TempFolder dir;
-  for (std::size_t length : {1u, 3u, 828u}) {
-    SCOPED_TRACE(length);
-    const std::string name = dir.file("seq" + std::to_string(length));
-    const std::string data = pattern(length * 1000);
-    SequentialFile out(length);
-    ASSERT_EQ(out.openOutput(name), status::Success);
-    for (std::size_t i = 0; i < 1000; ++i) ASSERT_EQ(out.write(data.data() + i * length), status::Success);
-    ASSERT_EQ(out.close(), status::Success);
-    EXPECT_EQ(testsupport::readAll(name), data);  // no separators
+  for (const Writing writing : kWritings)
+    for (std::size_t length : {1u, 3u, 828u}) {
+      SCOPED_TRACE(length);
+      SCOPED_TRACE(static_cast<int>(writing));
+      const std::string name = dir.file("seq" + std::to_string(length));
+      const std::string data = pattern(length * 1000);
+      SequentialFile out(length);
+      ASSERT_EQ(writeRecordsOf(out, name, data, writing), "00");
+      EXPECT_EQ(testsupport::readAll(name), data);  // no separators
 
-    SequentialFile in(length);
-    ASSERT_EQ(in.openInput(name), status::Success);
-    std::vector<std::string> end;
-    EXPECT_EQ(readByRecords(in, end), data);
-    EXPECT_EQ(end, (std::vector<std::string>{"10", "46"}));
-    EXPECT_EQ(in.close(), status::Success);
-  }
+      SequentialFile in(length);
+      ASSERT_EQ(in.openInput(name), status::Success);
+      std::vector<std::string> end;
+      EXPECT_EQ(readByRecords(in, end), data);
+      EXPECT_EQ(end, (std::vector<std::string>{"10", "46"}));
+      EXPECT_EQ(in.close(), status::Success);
+    }
 }
 
 TEST(SequentialFile, FileEndingInsideARecordGivesRuntimeCondition18) {
@@ -217,27 +253,26 @@ TEST(SequentialFile, WriteFailingPartWayLeavesWholeRecords) {
   constexpr std::size_t kLength = 828;
   constexpr std::size_t kRecords = 1000;
   const std::string data = pattern(kLength * kRecords);
-  for (std::size_t limit : {std::size_t{1000}, 5 * kLength, std::size_t{300000}}) {
-    SCOPED_TRACE(limit);
-    TempFolder dir;
-    const std::string name = dir.file("out.seq");
-    const pid_t child = ::fork();
-    if (child == 0) {
-      std::signal(SIGXFSZ, SIG_IGN);  // past the limit write() fails with EFBIG
-      const rlimit fileSize{limit, limit};
-      ::setrlimit(RLIMIT_FSIZE, &fileSize);
-      SequentialFile out(kLength);
-      bool failed = out.openOutput(name) != status::Success;
-      for (std::size_t i = 0; i < kRecords; ++i) failed = out.write(data.data() + i * kLength).is("34") || failed;
-      failed = out.close().is("34") || failed;
-      std::_Exit(failed ? 0 : 1);  // the failure must show in a status
+  for (const Writing writing : kWritings)
+    for (std::size_t limit : {std::size_t{1000}, 5 * kLength, std::size_t{300000}}) {
+      SCOPED_TRACE(limit);
+      SCOPED_TRACE(static_cast<int>(writing));
+      TempFolder dir;
+      const std::string name = dir.file("out.seq");
+      const pid_t child = ::fork();
+      if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // past the limit write() fails with EFBIG
+        const rlimit fileSize{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        SequentialFile out(kLength);
+        std::_Exit(writeRecordsOf(out, name, data, writing) == "34" ? 0 : 1);  // the failure must show in a status
+      }
+      int wstatus = 0;
+      ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+      EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "no write gave 34";
+      const std::string written = testsupport::readAll(name);
+      const std::size_t whole = limit / kLength * kLength;
+      EXPECT_EQ(written.size(), whole);
+      EXPECT_TRUE(written == data.substr(0, whole));
     }
-    int wstatus = 0;
-    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
-    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) << "no write gave 34";
-    const std::string written = testsupport::readAll(name);
-    const std::size_t whole = limit / kLength * kLength;
-    EXPECT_EQ(written.size(), whole);
-    EXPECT_TRUE(written == data.substr(0, whole));
-  }
 }

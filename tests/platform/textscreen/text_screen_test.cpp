@@ -106,6 +106,24 @@ TEST(TextScreen, PlainProgressAtMostOnceASecondAndAtTheEnd) {
   EXPECT_EQ(c.text(), "0201: 1\n0261: 1\n0201: 4\n0261: 4\n0701: found\n0201: 5\n0261: 5\n");
 }
 
+// Fields shown in a row at one position: each as its own display, so that normal ones are
+// all written and of progress ones only the last is kept; the memory screen keeps them all.
+TEST(TextScreen, FieldsShownInARowAreEachADisplay) {
+  const char* const fields[] = {"first", "secnd", "third"};
+  PlainCapture normal;
+  normal.screen->displayEach("0701", fields, 5);
+  EXPECT_EQ(normal.text(), "0701: first\n0701: secnd\n0701: third\n");
+  PlainCapture progress;
+  progress.screen->displayEach("0701", fields, 5, DisplayKind::Progress);
+  progress.screen->finish();
+  EXPECT_EQ(progress.text(), "0701: third\n");
+  MemoryScreen memory(25, 80);
+  memory.displayEach("0701", fields, 3, DisplayKind::Progress);
+  ASSERT_EQ(memory.displays().size(), 3u);
+  EXPECT_EQ(memory.displays()[1].field, "sec");
+  EXPECT_EQ(memory.at(7, 1, 3), "thi");
+}
+
 namespace {
 
 // Runs `body` in a child whose stdout is a terminal (TERM=xterm, 80x24) and returns
