@@ -223,6 +223,11 @@ bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character,
   // The handler may have hidden the window or moved the focus: a typed character goes
   // only to a control that still has the focus and takes input.
   if (target != nullptr && target != focusedControl()) target = nullptr;
+  // Enter presses the focused command button, as Space does natively.
+  if (auto* button = dynamic_cast<CommandButton*>(target); button != nullptr && code == vk::Return) {
+    button->userClick();
+    return false;
+  }
   if (auto* box = dynamic_cast<TextBox*>(target)) {
     if (character != 0 && box->acceptsInput()) {
       const int c = box->keyPress(character);

@@ -12,6 +12,7 @@
 //   (no control key-down handling, no native handling of the key); the typed character
 //   of the same stroke still reaches the focused control: a text box's KeyPress sees it,
 //   and the box edits with what comes out of it as with its key (TextBox::typeChar).
+//   Enter left in the key code presses the focused command button, as Space does.
 // - Windows are modeless; a disabled window takes no input.
 //
 // Every user action is a public function (keyStroke, typeText, userClose, userResize,

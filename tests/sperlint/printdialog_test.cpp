@@ -305,6 +305,16 @@ TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   EXPECT_EQ(Now(help()), (States{true, true, true, false, false}));
 }
 
+// Enter on a message window's focused "OK" presses it: back to the dialog.
+TEST_F(FormPrtrTest, EnterOnTheFocusedOkIsItsClick) {
+  Open(3);
+  dialog().BUTTPRNT.userClick();  // no copies: FORMERRO
+  ASSERT_TRUE(erro().visible());
+  erro().Command1.SetFocus();
+  erro().keyStroke(forms::vk::Return, 0, '\r');
+  EXPECT_EQ(Now(erro()), (States{true, true, true, true, false}));
+}
+
 TEST_F(FormPrtrTest, ClosingTheDialogThroughItsFrameUnloadsItAndHandsBack) {
   Open(3);
   dialog().PRTCOPY[0]->setText("4");

@@ -470,6 +470,18 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
 }
 
+// Enter on the help window's focused "&Esci" presses it: the help closes, the program runs on.
+TEST_F(SperlinwTest, EnterOnTheFocusedExitButtonClosesTheHelp) {
+  Start(1);
+  disp().keyStroke(forms::vk::F1);
+  ASSERT_TRUE(help().visible());
+  help().cmdesci.SetFocus();
+  help().keyStroke(forms::vk::Return, 0, '\r');
+  EXPECT_FALSE(help().loaded());
+  EXPECT_FALSE(help().visible());
+  EXPECT_EQ(ends, 0);
+}
+
 // Every line of the help is one line of its label, the longest first line included: a
 // document name of 40 characters after "Nome file: ".
 TEST_F(SperlinwTest, EachHelpLineShowsWholeOnOneLine) {
