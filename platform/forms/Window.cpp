@@ -63,11 +63,24 @@ class FormWidget : public QWidget {
   QPointer<QWindow> watched_;
 };
 
+namespace {
+
+// The program's windows, the one brought forward last at the end: where the keyboard goes
+// when the window that has it is hidden.
+std::vector<Window*>& frontOrder() {
+  static std::vector<Window*> order;
+  return order;
+}
+
+}  // namespace
+
 Window::Window(const std::string& name) : name_(name), widget_(new FormWidget(*this)) {
   widget_->setObjectName(QString::fromStdString(name));
+  frontOrder().insert(frontOrder().begin(), this);
 }
 
 Window::~Window() {
+  std::erase(frontOrder(), this);
   for (Window* owner : owners_) std::erase(owner->owned_, this);
   for (Window* owned : owned_) std::erase(owned->owners_, this);
   delete widget_.data();
@@ -148,23 +161,44 @@ void Window::Show() {
   if (!owners_.empty() && !visible()) attachToOwner();
   widget_->show();
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
-  if (!owners_.empty()) {
-    widget_->raise();
-    widget_->activateWindow();
-  }
+  // A window shown takes the keyboard, whether or not a window manager would give it: with
+  // none, the X server leaves the input focus where it was.
+  if (!owners_.empty()) widget_->raise();
+  widget_->activateWindow();
+  broughtForward();
   if (!shownSinceLoad_) {
     shownSinceLoad_ = true;
     raiseResize();
   }
 }
 
-void Window::Hide() { widget_->hide(); }
+void Window::Hide() { hideWidget(); }
+
+void Window::broughtForward() {
+  std::erase(frontOrder(), this);
+  frontOrder().push_back(this);
+}
+
+// Hidden while it has the keyboard, the window hands it to the window of the program that
+// was brought forward last among those still shown, as the platform does when an active
+// window goes; with no window manager nothing else would.
+void Window::hideWidget() {
+  const bool active = widget_->isActiveWindow();
+  widget_->hide();
+  if (!active || programEnded()) return;
+  for (auto it = frontOrder().rbegin(); it != frontOrder().rend(); ++it) {
+    if (*it != this && (*it)->visible()) {
+      (*it)->widget_->activateWindow();
+      return;
+    }
+  }
+}
 
 void Window::Unload() {
   if (!loaded_) return;
   Form_Unload();
   if (!widget_) return;
-  widget_->hide();
+  hideWidget();
   loaded_ = false;
   shownSinceLoad_ = false;
 }
@@ -173,6 +207,7 @@ void Window::SetFocus() {
   if (!visible()) return;
   widget_->raise();
   widget_->activateWindow();
+  broughtForward();
   keepOwnedAbove();
 }
 

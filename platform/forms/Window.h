@@ -63,9 +63,9 @@ class Window {
   bool acceptsInput() const;
 
   // ---- Operations ----
-  void Load();  // loads when not loaded: design values, then Form_Load
-  void Show();  // loads when needed, then shows the window, modeless
-  void Hide();
+  void Load();    // loads when not loaded: design values, then Form_Load
+  void Show();    // loads when needed, then shows the window, modeless
+  void Hide();    // a window hidden while it has the keyboard hands it on (hideWidget)
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();
 
@@ -125,6 +125,10 @@ class Window {
   // Tells the platform the first owner shown as the transient parent of this window.
   void attachToOwner();
   void qtClosed();
+  // The window is now the one brought forward last (Show, SetFocus).
+  void broughtForward();
+  // Hides the window; when it had the keyboard, the shown window brought forward last gets it.
+  void hideWidget();
   void raiseResize();
   void layoutDocked();
   double frameExtraWidth() const;

@@ -10,10 +10,7 @@
 
 #include "platform/forms/Keys.h"
 #include "tests/sperlint/Fixture.h"
-
-#if QUINTREL_TEST_XCB
-#include <xcb/xcb.h>
-#endif
+#include "tests/support/XServer.h"
 
 namespace sperlint_test {
 namespace {
@@ -29,42 +26,9 @@ std::ostream& operator<<(std::ostream& out, const States& s) {
              << " message " << s.messageVisible;
 }
 
-// The X server's own view when the program runs on an X display (no view elsewhere): its
-// top-level windows in stacking order, the bottom one first, and the one with the input focus.
-struct XServerView {
-  std::vector<WId> stack;
-  WId focus = 0;
-  // The place of a window in the stack, -1 when it is not there.
-  int place(WId window) const {
-    for (size_t i = 0; i < stack.size(); ++i) {
-      if (stack[i] == window) return static_cast<int>(i);
-    }
-    return -1;
-  }
-};
-
-std::optional<XServerView> XServer() {
-#if QUINTREL_TEST_XCB
-  if (QGuiApplication::platformName() != "xcb") return std::nullopt;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-  if (c == nullptr) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  XServerView view;
-  if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    view.stack.assign(children, children + xcb_query_tree_children_length(tree));
-    std::free(tree);
-  }
-  if (xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-    view.focus = focus->focus;
-    std::free(focus);
-  }
-  return view;
-#else
-  return std::nullopt;
-#endif
-}
+using testsupport::OnTopWithTheFocus;
+using testsupport::XServer;
+using testsupport::XServerView;
 
 class FormPrtrTest : public SperlintTest {
  protected:

@@ -13,6 +13,7 @@
 
 #include "platform/forms/Keys.h"
 #include "tests/sperlinw/Fixture.h"
+#include "tests/support/XServer.h"
 
 namespace sperlinw_test {
 namespace {
@@ -24,6 +25,8 @@ using forms::vk::Next;
 using forms::vk::Prior;
 using forms::vk::Right;
 using forms::vk::Up;
+using testsupport::OnTopWithTheFocus;
+using testsupport::UserKey;
 
 TEST(CommandLine, TakesTheWholeArgumentText) {
   const struct {
@@ -468,6 +471,31 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_FALSE(help().loaded());
   disp().BUTTHELP.userClick();
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+// A window that is shown takes the keys, also on an X display without a window manager
+// (where only the program gives a window the input focus): F1 opens the help, and Esc then
+// closes the help alone; F3 opens the printer dialog, and Esc then hands back to the preview.
+TEST_F(SperlinwTest, AShownWindowTakesTheKeys) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview at start";
+  const struct {
+    const char* key;
+    Qt::Key qtKey;
+    forms::Window& window;
+  } cases[] = {{"F1", Qt::Key_F1, help()}, {"F3", Qt::Key_F3, dialog()}};
+  for (const auto& c : cases) {
+    UserKey(c.key, c.qtKey);
+    ASSERT_TRUE(c.window.visible()) << c.key;
+    EXPECT_EQ(OnTopWithTheFocus(c.window.widget(), {disp().widget()}), "") << c.key;
+    UserKey("Escape", Qt::Key_Escape);
+    EXPECT_FALSE(c.window.visible()) << c.key;
+    EXPECT_EQ(ends, 0) << c.key;
+    EXPECT_TRUE(disp().visible() && disp().enabled()) << c.key;
+    EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << c.key << ": the preview after Esc";
+  }
+  EXPECT_FALSE(help().loaded());
 }
 
 // Enter on the help window's focused "&Esci" presses it: the help closes, the program runs on.
