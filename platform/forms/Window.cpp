@@ -161,9 +161,10 @@ void Window::Show() {
   if (!owners_.empty() && !visible()) attachToOwner();
   widget_->show();
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
-  // A window shown takes the keyboard, whether or not a window manager would give it: with
-  // none, the X server leaves the input focus where it was.
-  if (!owners_.empty()) widget_->raise();
+  // A window shown comes to the front and takes the keyboard, whether or not a window
+  // manager would do it: with none, the X server keeps a window mapped again at its old
+  // place in the stack and leaves the input focus where it was.
+  widget_->raise();
   widget_->activateWindow();
   broughtForward();
   if (!shownSinceLoad_) {

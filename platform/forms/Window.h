@@ -63,8 +63,9 @@ class Window {
   bool acceptsInput() const;
 
   // ---- Operations ----
-  void Load();    // loads when not loaded: design values, then Form_Load
-  void Show();    // loads when needed, then shows the window, modeless
+  void Load();  // loads when not loaded: design values, then Form_Load
+  // Loads when needed, then shows the window, modeless, at the front and with the keyboard.
+  void Show();
   void Hide();    // a window hidden while it has the keyboard hands it on (hideWidget)
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();

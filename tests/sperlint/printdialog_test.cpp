@@ -250,6 +250,35 @@ TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
   }
 }
 
+// The printer dialog, every time it is shown, comes to the front with the input focus, also
+// on an X display without a window manager, where the X server keeps a window mapped again
+// at its old place in the stack, under the preview that the hand-back raised: the first
+// opening, the opening after "Annulla" and the opening after a print.
+TEST_F(FormPrtrTest, TheDialogShownAgainIsOnTopWithTheFocus) {
+  Open(3);
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"first opening", [] {}},
+      {"after Annulla", [this] { dialog().BUTTANNU.userClick(); }},
+      {"after a print",
+       [this] {
+         dialog().PRTCOPY[0]->setText("1");
+         dialog().BUTTPRNT.userClick();
+       }},
+  };
+  for (const auto& c : cases) {
+    c.leave();
+    if (!dialog().visible()) {
+      EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << c.what << ": the preview handed back to";
+      disp().BUTTPRNT.userClick();
+    }
+    EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << c.what;
+  }
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QA:123"}));
+}
+
 TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   Open(3);
   dialog().BUTTPRNT.userClick();  // no copies: FORMERRO

@@ -498,6 +498,41 @@ TEST_F(SperlinwTest, AShownWindowTakesTheKeys) {
   EXPECT_FALSE(help().loaded());
 }
 
+// A window shown again comes to the front with the input focus, also on an X display
+// without a window manager, where the X server keeps a window mapped again at its old place
+// in the stack: the printer dialog reopened (F3, Esc, F3; after a print), and the help left
+// open behind the preview, brought forward by F1 and by the help button.
+TEST_F(SperlinwTest, AShownWindowComesToTheFront) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview at start";
+  UserKey("F3", Qt::Key_F3);
+  UserKey("Escape", Qt::Key_Escape);
+  ASSERT_FALSE(dialog().visible());
+  UserKey("F3", Qt::Key_F3);
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "F3, Esc, F3";
+  dialog().PRTCOPY[0]->setText("1");
+  UserKey("F3", Qt::Key_F3);  // prints, and hands back
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"A:12"}));
+  ASSERT_FALSE(dialog().visible());
+  UserKey("F3", Qt::Key_F3);
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "F3 after a print";
+  UserKey("Escape", Qt::Key_Escape);
+
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } help_openings[] = {{"F1", [] { UserKey("F1", Qt::Key_F1); }},
+                       {"help button", [this] { disp().BUTTHELP.userClick(); }}};
+  UserKey("F1", Qt::Key_F1);
+  for (const auto& h : help_openings) {
+    disp().SetFocus();  // the user goes back to the preview: the help lies behind it
+    ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {help().widget()}), "") << h.what;
+    h.open();
+    EXPECT_EQ(OnTopWithTheFocus(help().widget(), {disp().widget()}), "") << h.what;
+  }
+}
+
 // Enter on the help window's focused "&Esci" presses it: the help closes, the program runs on.
 TEST_F(SperlinwTest, EnterOnTheFocusedExitButtonClosesTheHelp) {
   Start(1);
