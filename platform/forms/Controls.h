@@ -62,6 +62,9 @@ class Control {
 
   void SetFocus();
   bool hasFocus() const;
+  // True for a control that acts on the mouse wheel while it has the keyboard focus (a
+  // list): the window sends it the wheel then, wherever the pointer is.
+  virtual bool takesWheel() const { return false; }
   // Shown, enabled, inside a window that takes input.
   bool acceptsInput() const;
 
@@ -135,7 +138,8 @@ class Label : public Control {
 };
 
 // A drop-down list. The mouse wheel changes its selection only while the list has the
-// keyboard focus (its window active); otherwise the wheel does nothing to it.
+// keyboard focus (its window active), wherever the pointer is (Window::wheelToFocusedControl);
+// otherwise the wheel does nothing to it.
 class ComboBox : public Control {
  public:
   ComboBox(Window& window, QWidget* container, const std::string& name);
@@ -150,6 +154,7 @@ class ComboBox : public Control {
   void userSelect(int index);
   // The user scrolls the open list.
   void userScrollList();
+  bool takesWheel() const override { return true; }
 
   std::function<void()> onClick;
   std::function<void()> onScroll;

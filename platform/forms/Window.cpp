@@ -38,6 +38,9 @@ class FormWidget : public QWidget {
     if (object == watched_ && event->type() == QEvent::KeyPress) {
       return owner_.handleQtKey(object, static_cast<QKeyEvent*>(event));
     }
+    if (object == watched_ && event->type() == QEvent::Wheel) {
+      return owner_.wheelToFocusedControl(*static_cast<QWheelEvent*>(event));
+    }
     return QWidget::eventFilter(object, event);
   }
   bool event(QEvent* event) override {
@@ -233,6 +236,16 @@ Control* Window::focusedControl() const {
     if (Control* c = controlOf(f)) return c;
   }
   return focused_;
+}
+
+bool Window::wheelToFocusedControl(const QWheelEvent& event) {
+  Control* control = focusedControl();
+  if (control == nullptr || !control->takesWheel() || !control->widget()->hasFocus()) return false;
+  QWidget* target = control->widget();
+  QWheelEvent copy(target->mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                   event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+  QCoreApplication::sendEvent(target, &copy);
+  return true;
 }
 
 bool Window::handleQtKey(QObject* receiver, QKeyEvent* event) {

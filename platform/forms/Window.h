@@ -81,6 +81,11 @@ class Window {
 
   // The control that has the focus inside this window (null when none).
   Control* focusedControl() const;
+  // A wheel event of the window goes to the control that has the keyboard focus when that
+  // control takes the wheel (a list), wherever the pointer is, as the platform sends the
+  // wheel to the focused control: true when it went there, and then nothing else is to act
+  // on it. Every window does this; a wheel hook in front of the window asks it first.
+  bool wheelToFocusedControl(const class QWheelEvent& event);
 
   // ---- User actions ----
   // One key stroke: the key-down (key code and shift state) and the character it types

@@ -339,6 +339,34 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
   }
 }
 
+// A list that has the keyboard focus takes the wheel, wherever the pointer is, and the page
+// does not move; with the focus elsewhere the wheel scrolls the page.
+TEST_F(SperlinwTest, AListWithTheFocusTakesTheWheel) {
+  Start(1);
+  Activate(disp());
+  const struct {
+    forms::Control& focus;
+    forms::Control& under;
+    const char* zoom;
+    const char* scale;
+    int scroll;
+  } cases[] = {
+      {disp().Combo1, disp().Combo1, "100", "95", 0},
+      {disp().Combo1, disp().Picture1Box, "110", "95", 0},
+      {disp().ComboZoom, disp().Combo1, "110", "90", 0},
+      {disp().BOXPAGNUM, disp().Combo1, "110", "90", 1000},
+  };
+  for (const auto& c : cases) {
+    disp().Vscroll1.setValue(0);
+    c.focus.SetFocus();
+    disp().wheel(-120, Qt::NoModifier, CentreOf(c.under));
+    EXPECT_EQ(disp().Combo1.text(), c.zoom) << c.focus.name() << " over " << c.under.name();
+    EXPECT_EQ(disp().ComboZoom.text(), c.scale) << c.focus.name() << " over " << c.under.name();
+    EXPECT_EQ(disp().Vscroll1.value(), c.scroll) << c.focus.name() << " over " << c.under.name();
+    EXPECT_TRUE(c.focus.hasFocus()) << c.focus.name() << " over " << c.under.name();
+  }
+}
+
 // Without the hook a wheel step reaches the widget under the pointer: a list acts on it
 // only while it has the keyboard focus, and otherwise stays as it is.
 TEST_F(SperlinwTest, WithoutTheHookTheWheelChangesAListOnlyWithTheFocus) {

@@ -339,6 +339,23 @@ TEST_F(FormsTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
   EXPECT_EQ(clicks, 2);
 }
 
+// The wheel goes to the list that has the keyboard focus wherever the pointer is, as the
+// platform sends it to the focused control: one step, once.
+TEST_F(FormsTest, TheWheelGoesToTheFocusedListWhereverThePointerIs) {
+  TestForm form;
+  form.Show();
+  form.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.list.setListIndex(0);
+  form.list.SetFocus();
+  const QPoint overBox = form.box.widget()->mapTo(form.widget(), form.box.widget()->rect().center());
+  form.wheel(-120, Qt::NoModifier, overBox);
+  EXPECT_EQ(form.list.listIndex(), 1);
+  form.wheel(120, Qt::NoModifier, QPoint(5, 2900));  // over the window's empty corner
+  EXPECT_EQ(form.list.listIndex(), 0);
+  EXPECT_TRUE(form.list.hasFocus());
+}
+
 TEST_F(FormsTest, LoadOnFirstShowUnloadAndLoadAgain) {
   TestForm form;
   form.Show();
