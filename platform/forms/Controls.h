@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -105,6 +106,10 @@ class TextBox : public Control {
   void setText(const std::string& text);  // raises onChange when the text changes
   void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
+  // The box's text drawn in family (the window's font family when empty) at the largest
+  // size, in half points from largestPoints down to 4, at which the text widest shows whole
+  // inside the box at its present width. Run again when the box's width changes.
+  void fitFont(const std::string& widest, const std::string& family, double largestPoints);
   void setLocked(bool on);                 // read-only for the user
   void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
@@ -124,6 +129,11 @@ class TextBox : public Control {
  private:
   QLineEdit* edit_;
 };
+
+// The largest size of font, in half points from largest down to smallest, at which text is
+// at most room pixels wide as widget draws it; smallest when none is.
+double largestFittingPoints(QFont font, const QString& text, int room, const QWidget* widget, double largest,
+                            double smallest);
 
 class Label : public Control {
  public:

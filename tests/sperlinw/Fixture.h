@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -104,6 +107,28 @@ class SperlinwTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << Document(pages, title);
     program = std::make_unique<sperlinw::Program>(file, &printer);
     program->start();
+  }
+
+  // Empty when the box shows its whole text, as the edit box lays it out: the caret before
+  // the first character and after the last both lie inside the box's frame (a text wider
+  // than the box is scrolled, and its start then lies left of the frame); otherwise where
+  // the text lies.
+  static std::string ShowsWhole(const forms::TextBox& box) {
+    auto* edit = static_cast<QLineEdit*>(box.widget());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int position = edit->cursorPosition();
+    edit->setCursorPosition(0);
+    const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;  // the caret in its rectangle
+    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+    const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+    edit->setCursorPosition(position);
+    if (first >= inside.left() && last <= inside.right()) return "";
+    return box.name() + " \"" + box.text() + "\": text from " + std::to_string(first) + " to " + std::to_string(last) +
+           ", inside the frame from " + std::to_string(inside.left()) + " to " + std::to_string(inside.right());
   }
 
   // The window made the active one, as a user's click on it makes it.

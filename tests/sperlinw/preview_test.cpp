@@ -202,6 +202,17 @@ TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
   EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di Stampa \\ Nuovo documento");
 }
 
+// The page boxes show the largest page number the loader takes, 999, whole: the last page
+// of a document of 999 pages, at the window's design size.
+TEST_F(SperlinwTest, ThePageBoxesShowTheLargestPageCountWhole) {
+  Start(999);
+  disp().PagUltima();
+  ASSERT_EQ(disp().BOXPAGNUM.text(), "999");
+  ASSERT_EQ(disp().BOXPAGMAX.text(), "999");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGNUM), "");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGMAX), "");
+}
+
 TEST_F(SperlinwTest, VerticalStepsStayWithinTheirBounds) {
   Start(1);
   const struct {
