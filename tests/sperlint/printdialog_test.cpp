@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -394,6 +396,57 @@ TEST_F(FormPrtrTest, AFailingPrinterIsReportedInTheDialogsStyle) {
   EXPECT_TRUE(erroValori().visible());
   EXPECT_NE(erroValori().Label1.caption().find("Stampa non riuscita"), std::string::npos);
   EXPECT_TRUE(disp().enabled());
+}
+
+// The error window shows its whole report: it grows from its design size to fit the text,
+// wrapped at the label's design width or at the widest word, and stays within the screen.
+TEST_F(FormPrtrTest, TheErrorWindowGrowsToShowItsWholeText) {
+  const std::string longValue = "123456789012345678901234567890123456789012345678901234567890";
+  const struct {
+    const char* what;
+    std::vector<std::string> failing;
+    std::string copies;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"two printers that fail", {"QA", "QB"}, "1", {"job\nStampa non riuscita"}},
+      {"a long copies value", {}, longValue, {"\"" + longValue + "\".", "da 0 a 32767."}},
+      // wider than the screen: it breaks anywhere
+      {"a copies value wider than the screen", {}, std::string(400, '7'), {"da 0 a 32767."}},
+  };
+  // A printer's report as long as a queue's that rejects jobs.
+  printer.name = "QTEST1-0a1b2c3d (cups-pdf:/QTEST1-0a1b2c3d): the queue is not accepting jobs";
+  for (const auto& c : cases) {
+    printer.moreFailingPrinters = c.failing;
+    Open(2);
+    dialog().PRTCOPY[0]->setText(c.copies);
+    dialog().PRTCOPY[1]->setText("1");
+    dialog().BUTTPRNT.userClick();
+    sperlint::MessageWindow& w = erroValori();
+    ASSERT_TRUE(w.visible()) << c.what;
+    const std::string caption = w.Label1.caption();
+    for (const std::string& part : c.expected)
+      EXPECT_NE(caption.find(part), std::string::npos) << c.what << ": " << caption;
+    const sperlint::MessageWindow::Design& d = sperlint::MessageWindow::kFormErroValori;
+    EXPECT_GE(w.clientWidth(), d.width) << c.what;
+    EXPECT_GE(w.clientHeight(), d.height) << c.what;
+    // The text, as the label wraps it, within the label; the label above the button; both
+    // inside the window; the window within the screen.
+    auto* label = qobject_cast<QLabel*>(w.Label1.widget());
+    const QFontMetrics fm(label->font(), label);
+    const QRect text = fm.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text());
+    EXPECT_LE(text.width(), label->width()) << c.what << ": " << caption;
+    EXPECT_LE(text.height(), label->height()) << c.what << ": " << caption;
+    for (const QString& word : label->text().split(QRegularExpression(QString::fromUtf8("[\\s\u200B]"))))
+      EXPECT_LE(fm.horizontalAdvance(word), label->width()) << c.what << ": " << word.toStdString();
+    EXPECT_LE(w.Label1.top() + w.Label1.height(), w.Command1.top()) << c.what;
+    EXPECT_LE(w.Command1.top() + w.Command1.height(), w.clientHeight()) << c.what;
+    EXPECT_LE(w.Label1.left() + w.Label1.width(), w.clientWidth()) << c.what;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w.widget()->width(), screen.width()) << c.what;
+    EXPECT_LE(w.widget()->height(), screen.height()) << c.what;
+    w.Command1.userClick();
+    program.reset();
+  }
 }
 
 TEST_F(FormPrtrTest, TenPrintersFillNineRows) {

@@ -2,6 +2,7 @@
 // A sperlinw program run headless for tests: a small print-command file, message boxes,
 // beeps and the program's end caught by hooks, and a printer that records its jobs with
 // the current printer of each.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,8 +40,11 @@ class JobPrinter : public engine::RecordingPrinter {
   std::vector<std::string> jobs;
   std::vector<int> cursorAtEnd;  // the override cursor's shape at the end of each job, -1 none
   std::string failingPrinter;
+  std::vector<std::string> moreFailingPrinters;  // fail as failingPrinter does
   void SetScaleMode(int mode) override {
-    failOpen = !failingPrinter.empty() && printing::currentPrinter() == failingPrinter;
+    const std::string current = printing::currentPrinter();
+    failOpen = (!failingPrinter.empty() && current == failingPrinter) ||
+               std::find(moreFailingPrinters.begin(), moreFailingPrinters.end(), current) != moreFailingPrinters.end();
     RecordingPrinter::SetScaleMode(mode);
   }
   void Print(const std::string& text) override {
