@@ -37,6 +37,8 @@ const sperlinw::PreviewDesign kFormDisp = {
     .keyPreview = false,        // no keyboard handling at all
     .commandLine = false,       // the engine reads its one fixed file
     .wheelHook = false,
+    .pageBoxFont = kDesignFont,  // the page boxes in the dialog's design font
+    .pageBoxPoints = kDesignFontPoints,
 };
 
 constexpr sperlinw::Place Button(double left) { return {left, 5280, 892, 495}; }

@@ -76,7 +76,7 @@ void FixedHooks::ShowMessage(sperlinw::FormPrint& dialog, sperlinw::DialogMessag
       formErroValori_.Load();
       // A report still on screen (an earlier printer of the same run) keeps its lines.
       const std::string before = formErroValori_.visible() ? formErroValori_.Label1.caption() : std::string();
-      formErroValori_.Label1.setCaption(before.empty() ? text : before + "\n" + text);
+      formErroValori_.SetText(before.empty() ? text : before + "\n" + text);
       formErroValori_.setEnabled(true);
       formErroValori_.Show();
       formErroValori_.SetFocus();

@@ -43,6 +43,12 @@ class MessageWindow : public forms::Window {
   forms::Label Label1;
   forms::CommandButton Command1;
 
+  // Label1 takes the text, and the window grows to show it whole: the text wraps at the
+  // design width of Label1, or wider for a word that is wider, at most what the screen
+  // holds (a word wider still breaks anywhere); the label grows downwards and the window
+  // and the button's place with it. The design sizes are the least.
+  void SetText(const std::string& text);
+
  protected:
   void designValues() override;
   void Form_QueryUnload(bool& cancel) override;

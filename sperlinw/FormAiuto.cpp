@@ -1,7 +1,6 @@
 #include "sperlinw/FormAiuto.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QWidget>
 
 #include "platform/codepage/Codepage.h"
@@ -39,10 +38,7 @@ FormAiuto::FormAiuto(Program& program)
   mono.setStyleHint(QFont::Monospace);
   const QString longest = QStringLiteral("Nome file: ") + QString(kNomeFileLength, QLatin1Char('M'));
   const int room = lblhelp1.widget()->contentsRect().width();
-  for (double points = 10; points >= 5; points -= 0.5) {
-    mono.setPointSizeF(points);
-    if (QFontMetrics(mono, lblhelp1.widget()).horizontalAdvance(longest) <= room) break;
-  }
+  mono.setPointSizeF(forms::largestFittingPoints(mono, longest, room, lblhelp1.widget(), 10, 5));
   for (forms::Label* line : lines) line->widget()->setFont(mono);
   cmdesci.move(3480, 4080, 975, 375);
   cmdesci.setCaption("&Esci");

@@ -104,6 +104,7 @@ FormDisp::FormDisp(Program& program, const PreviewDesign& design)
   StatusBar2.move(0, design.clientHeight - 285, design.clientWidth, 285);  // docked along the bottom
   StatusBar2.setPanelText("1234");
 
+  AdattaCaselle();
   bindHandlers();
 }
 
@@ -339,7 +340,16 @@ void FormDisp::DisponiControlli() {
   Frame1.setHeight(Frame2.height() - 350);
   Frame1.setWidth(Frame2.width() - 250);
   program_.hooks().DisponiRiga(*this);
+  AdattaCaselle();
   Text1.setVisible(false);
+}
+
+void FormDisp::AdattaCaselle() {
+  // The largest page number the loader takes: as many nines as the separator's page columns.
+  const std::string widest(static_cast<size_t>(engine::PageSeparator::PageNumber.width), '9');
+  const std::string family = design_.pageBoxFont != nullptr ? design_.pageBoxFont : "";
+  const double points = design_.pageBoxFont != nullptr ? design_.pageBoxPoints : widget()->font().pointSizeF();
+  for (forms::TextBox* box : {&BOXPAGNUM, &BOXPAGMAX}) box->fitFont(widest, family, points);
 }
 
 }  // namespace sperlinw

@@ -117,6 +117,8 @@ class FormDisp final : public forms::Window, public engine::PreviewWindow {
   // The layout: scroll bars and frames, then the button row (the hooks' DisponiRiga).
   void DisponiControlli();
   void NomeDocumento();
+  // The page boxes' font: the largest page number shows whole in each (after every layout).
+  void AdattaCaselle();
   void SpostaOrizzontale();
   void SpostaVerticale();
   void bindHandlers();

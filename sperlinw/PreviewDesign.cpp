@@ -33,6 +33,8 @@ const PreviewDesign kFormDisp = {
     .keyPreview = true,
     .commandLine = true,
     .wheelHook = true,
+    .pageBoxFont = nullptr,
+    .pageBoxPoints = 0,
 };
 
 // The button strip along the top: five pictures of 435 x 375 twips.

@@ -52,6 +52,10 @@ struct PreviewDesign {
   bool keyPreview;                          // the window's key handling
   bool commandLine;                         // cmdfile taken from the command line
   bool wheelHook;                           // the mouse-wheel hook installed at start-up
+  // The font of the page boxes, at most pageBoxPoints (null: the window's font, at most its
+  // size); smaller where the largest page number would not show whole in the box.
+  const char* pageBoxFont;
+  double pageBoxPoints;
 };
 
 // The printer dialog FormPrint.

@@ -32,8 +32,9 @@ class WheelWindowProc : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() != QEvent::Wheel) return QObject::eventFilter(object, event);  // goes on
+    const auto& wheel = *static_cast<QWheelEvent*>(event);
+    if (window_.wheelToFocusedControl(wheel)) return true;  // a list with the focus takes it
     if (window_.enabled()) {
-      const auto& wheel = *static_cast<QWheelEvent*>(event);
       const QPoint delta = wheel.angleDelta();
       // Only steps of the vertical wheel: not a horizontal wheel, not the begin and end
       // markers of a touchpad gesture.

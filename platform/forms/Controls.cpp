@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "platform/forms/Keys.h"
@@ -136,6 +139,33 @@ void TextBox::setAlignment(Align align) {
   edit_->setAlignment(align == Align::Right    ? Qt::AlignRight | Qt::AlignVCenter
                       : align == Align::Center ? Qt::AlignHCenter | Qt::AlignVCenter
                                                : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TextBox::fitFont(const std::string& widest, const std::string& family, double largestPoints) {
+  QFont font = edit_->font();
+  if (!family.empty()) font.setFamily(QString::fromStdString(family));
+  // The room for text inside the frame, as the edit box lays it out: its contents rectangle
+  // less its text margins, its own margin of 2 pixels on each side and the caret.
+  QStyleOptionFrame option;
+  option.initFrom(edit_);
+  option.rect = edit_->rect();
+  option.lineWidth = edit_->hasFrame() ? edit_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit_) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  const QRect contents = edit_->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit_);
+  const QMargins margins = edit_->textMargins();
+  const int room = contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+  font.setPointSizeF(largestFittingPoints(font, QString::fromStdString(widest), room, edit_, largestPoints, 4));
+  edit_->setFont(font);
+}
+
+double largestFittingPoints(QFont font, const QString& text, int room, const QWidget* widget, double largest,
+                            double smallest) {
+  for (double points = largest; points > smallest; points -= 0.5) {
+    font.setPointSizeF(points);
+    if (QFontMetrics(font, widget).horizontalAdvance(text) <= room) return points;
+  }
+  return smallest;
 }
 
 void TextBox::setLocked(bool on) { edit_->setReadOnly(on); }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -62,6 +63,9 @@ class Control {
 
   void SetFocus();
   bool hasFocus() const;
+  // True for a control that acts on the mouse wheel while it has the keyboard focus (a
+  // list): the window sends it the wheel then, wherever the pointer is.
+  virtual bool takesWheel() const { return false; }
   // Shown, enabled, inside a window that takes input.
   bool acceptsInput() const;
 
@@ -102,6 +106,10 @@ class TextBox : public Control {
   void setText(const std::string& text);  // raises onChange when the text changes
   void setMaxLength(int length);          // 0: no limit; holds for typing, pasting and dropping
   void setAlignment(Align align);
+  // The box's text drawn in family (the window's font family when empty) at the largest
+  // size, in half points from largestPoints down to 4, at which the text widest shows whole
+  // inside the box at its present width. Run again when the box's width changes.
+  void fitFont(const std::string& widest, const std::string& family, double largestPoints);
   void setLocked(bool on);                 // read-only for the user
   void setMenuBackground(bool on = true);  // background in the system's menu colour, or the ordinary one
 
@@ -122,6 +130,11 @@ class TextBox : public Control {
   QLineEdit* edit_;
 };
 
+// The largest size of font, in half points from largest down to smallest, at which text is
+// at most room pixels wide as widget draws it; smallest when none is.
+double largestFittingPoints(QFont font, const QString& text, int room, const QWidget* widget, double largest,
+                            double smallest);
+
 class Label : public Control {
  public:
   Label(Window& window, QWidget* container, const std::string& name);
@@ -135,7 +148,8 @@ class Label : public Control {
 };
 
 // A drop-down list. The mouse wheel changes its selection only while the list has the
-// keyboard focus (its window active); otherwise the wheel does nothing to it.
+// keyboard focus (its window active), wherever the pointer is (Window::wheelToFocusedControl);
+// otherwise the wheel does nothing to it.
 class ComboBox : public Control {
  public:
   ComboBox(Window& window, QWidget* container, const std::string& name);
@@ -150,6 +164,7 @@ class ComboBox : public Control {
   void userSelect(int index);
   // The user scrolls the open list.
   void userScrollList();
+  bool takesWheel() const override { return true; }
 
   std::function<void()> onClick;
   std::function<void()> onScroll;

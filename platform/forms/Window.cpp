@@ -38,6 +38,9 @@ class FormWidget : public QWidget {
     if (object == watched_ && event->type() == QEvent::KeyPress) {
       return owner_.handleQtKey(object, static_cast<QKeyEvent*>(event));
     }
+    if (object == watched_ && event->type() == QEvent::Wheel) {
+      return owner_.wheelToFocusedControl(*static_cast<QWheelEvent*>(event));
+    }
     return QWidget::eventFilter(object, event);
   }
   bool event(QEvent* event) override {
@@ -63,11 +66,24 @@ class FormWidget : public QWidget {
   QPointer<QWindow> watched_;
 };
 
+namespace {
+
+// The program's windows, the one brought forward last at the end: where the keyboard goes
+// when the window that has it is hidden.
+std::vector<Window*>& frontOrder() {
+  static std::vector<Window*> order;
+  return order;
+}
+
+}  // namespace
+
 Window::Window(const std::string& name) : name_(name), widget_(new FormWidget(*this)) {
   widget_->setObjectName(QString::fromStdString(name));
+  frontOrder().insert(frontOrder().begin(), this);
 }
 
 Window::~Window() {
+  std::erase(frontOrder(), this);
   for (Window* owner : owners_) std::erase(owner->owned_, this);
   for (Window* owned : owned_) std::erase(owned->owners_, this);
   delete widget_.data();
@@ -148,23 +164,45 @@ void Window::Show() {
   if (!owners_.empty() && !visible()) attachToOwner();
   widget_->show();
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
-  if (!owners_.empty()) {
-    widget_->raise();
-    widget_->activateWindow();
-  }
+  // A window shown comes to the front and takes the keyboard, whether or not a window
+  // manager would do it: with none, the X server keeps a window mapped again at its old
+  // place in the stack and leaves the input focus where it was.
+  widget_->raise();
+  widget_->activateWindow();
+  broughtForward();
   if (!shownSinceLoad_) {
     shownSinceLoad_ = true;
     raiseResize();
   }
 }
 
-void Window::Hide() { widget_->hide(); }
+void Window::Hide() { hideWidget(); }
+
+void Window::broughtForward() {
+  std::erase(frontOrder(), this);
+  frontOrder().push_back(this);
+}
+
+// Hidden while it has the keyboard, the window hands it to the window of the program that
+// was brought forward last among those still shown, as the platform does when an active
+// window goes; with no window manager nothing else would.
+void Window::hideWidget() {
+  const bool active = widget_->isActiveWindow();
+  widget_->hide();
+  if (!active || programEnded()) return;
+  for (auto it = frontOrder().rbegin(); it != frontOrder().rend(); ++it) {
+    if (*it != this && (*it)->visible()) {
+      (*it)->widget_->activateWindow();
+      return;
+    }
+  }
+}
 
 void Window::Unload() {
   if (!loaded_) return;
   Form_Unload();
   if (!widget_) return;
-  widget_->hide();
+  hideWidget();
   loaded_ = false;
   shownSinceLoad_ = false;
 }
@@ -173,6 +211,7 @@ void Window::SetFocus() {
   if (!visible()) return;
   widget_->raise();
   widget_->activateWindow();
+  broughtForward();
   keepOwnedAbove();
 }
 
@@ -199,6 +238,16 @@ Control* Window::focusedControl() const {
   return focused_;
 }
 
+bool Window::wheelToFocusedControl(const QWheelEvent& event) {
+  Control* control = focusedControl();
+  if (control == nullptr || !control->takesWheel() || !control->widget()->hasFocus()) return false;
+  QWidget* target = control->widget();
+  QWheelEvent copy(target->mapFromGlobal(event.globalPosition()), event.globalPosition(), event.pixelDelta(),
+                   event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted());
+  QCoreApplication::sendEvent(target, &copy);
+  return true;
+}
+
 bool Window::handleQtKey(QObject* receiver, QKeyEvent* event) {
   (void)receiver;
   // Focus travel stays the platform's: Tab never reaches the handlers.
@@ -223,6 +272,11 @@ bool Window::keyStrokeOn(Control* target, int keyCode, int shift, int character,
   // The handler may have hidden the window or moved the focus: a typed character goes
   // only to a control that still has the focus and takes input.
   if (target != nullptr && target != focusedControl()) target = nullptr;
+  // Enter presses the focused command button, as Space does natively.
+  if (auto* button = dynamic_cast<CommandButton*>(target); button != nullptr && code == vk::Return) {
+    button->userClick();
+    return false;
+  }
   if (auto* box = dynamic_cast<TextBox*>(target)) {
     if (character != 0 && box->acceptsInput()) {
       const int c = box->keyPress(character);

@@ -12,6 +12,7 @@
 //   (no control key-down handling, no native handling of the key); the typed character
 //   of the same stroke still reaches the focused control: a text box's KeyPress sees it,
 //   and the box edits with what comes out of it as with its key (TextBox::typeChar).
+//   Enter left in the key code presses the focused command button, as Space does.
 // - Windows are modeless; a disabled window takes no input.
 //
 // Every user action is a public function (keyStroke, typeText, userClose, userResize,
@@ -63,8 +64,9 @@ class Window {
 
   // ---- Operations ----
   void Load();  // loads when not loaded: design values, then Form_Load
-  void Show();  // loads when needed, then shows the window, modeless
-  void Hide();
+  // Loads when needed, then shows the window, modeless, at the front and with the keyboard.
+  void Show();
+  void Hide();    // a window hidden while it has the keyboard hands it on (hideWidget)
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
   void SetFocus();
 
@@ -79,6 +81,11 @@ class Window {
 
   // The control that has the focus inside this window (null when none).
   Control* focusedControl() const;
+  // A wheel event of the window goes to the control that has the keyboard focus when that
+  // control takes the wheel (a list), wherever the pointer is, as the platform sends the
+  // wheel to the focused control: true when it went there, and then nothing else is to act
+  // on it. Every window does this; a wheel hook in front of the window asks it first.
+  bool wheelToFocusedControl(const class QWheelEvent& event);
 
   // ---- User actions ----
   // One key stroke: the key-down (key code and shift state) and the character it types
@@ -124,6 +131,10 @@ class Window {
   // Tells the platform the first owner shown as the transient parent of this window.
   void attachToOwner();
   void qtClosed();
+  // The window is now the one brought forward last (Show, SetFocus).
+  void broughtForward();
+  // Hides the window; when it had the keyboard, the shown window brought forward last gets it.
+  void hideWidget();
   void raiseResize();
   void layoutDocked();
   double frameExtraWidth() const;

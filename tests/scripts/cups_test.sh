@@ -134,7 +134,15 @@ for q in $(get QUINTREL_CUPS_QUEUES "$work/b.env"); do
   [ -f "/etc/cups/cups-pdf-$q.conf" ] || fail "the next start removed running B's settings for $q"
 done
 "$cups" stop "$d_dir"
-"$cups" stop "$c_dir"
+# The stop of the crashed run cleans up without a word once its daemon's process is gone
+# altogether (a killed process stays a zombie here until its parent reaps it: the pid file
+# is given the id of a process that has ended and been reaped).
+sh -c 'exit 0' &
+gone=$!
+wait "$gone"
+echo "$gone" >"$c_dir/cupsd.pid"
+"$cups" stop "$c_dir" 2>"$work/c.stop"
+[ ! -s "$work/c.stop" ] || fail "the crashed run's stop printed: $(cat "$work/c.stop")"
 [ ! -e "$c_dir" ] || fail "the crashed run's folder is left after its stop"
 "$cups" stop "$b_dir"
 running "$m_sock" || fail "stopping B stopped the machine's CUPS"

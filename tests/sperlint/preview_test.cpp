@@ -76,6 +76,17 @@ TEST_F(SperlintTest, PageButtonsMoveAndDisableAtTheEnds) {
   EXPECT_EQ(engine().PagCorrente, 2);
 }
 
+// The page boxes show the largest page number the loader takes, 999, whole: the last page
+// of a document of 999 pages, at the window's design size.
+TEST_F(SperlintTest, ThePageBoxesShowTheLargestPageCountWhole) {
+  Start(999);
+  for (int k = 1; k < 999; ++k) disp().BUTTPAGDX.userClick();
+  ASSERT_EQ(disp().BOXPAGNUM.text(), "999");
+  ASSERT_EQ(disp().BOXPAGMAX.text(), "999");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGNUM), "");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGMAX), "");
+}
+
 TEST_F(SperlintTest, KeysWheelTypingAndClicksOnThePageDoNothing) {
   Start(3);
   const long loads = engine().loaderStats().loads;

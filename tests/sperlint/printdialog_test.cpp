@@ -5,15 +5,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include "platform/forms/Keys.h"
 #include "tests/sperlint/Fixture.h"
-
-#if QUINTREL_TEST_XCB
-#include <xcb/xcb.h>
-#endif
+#include "tests/support/XServer.h"
 
 namespace sperlint_test {
 namespace {
@@ -29,42 +28,9 @@ std::ostream& operator<<(std::ostream& out, const States& s) {
              << " message " << s.messageVisible;
 }
 
-// The X server's own view when the program runs on an X display (no view elsewhere): its
-// top-level windows in stacking order, the bottom one first, and the one with the input focus.
-struct XServerView {
-  std::vector<WId> stack;
-  WId focus = 0;
-  // The place of a window in the stack, -1 when it is not there.
-  int place(WId window) const {
-    for (size_t i = 0; i < stack.size(); ++i) {
-      if (stack[i] == window) return static_cast<int>(i);
-    }
-    return -1;
-  }
-};
-
-std::optional<XServerView> XServer() {
-#if QUINTREL_TEST_XCB
-  if (QGuiApplication::platformName() != "xcb") return std::nullopt;
-  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
-  if (c == nullptr) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  XServerView view;
-  if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    view.stack.assign(children, children + xcb_query_tree_children_length(tree));
-    std::free(tree);
-  }
-  if (xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
-    view.focus = focus->focus;
-    std::free(focus);
-  }
-  return view;
-#else
-  return std::nullopt;
-#endif
-}
+using testsupport::OnTopWithTheFocus;
+using testsupport::XServer;
+using testsupport::XServerView;
 
 class FormPrtrTest : public SperlintTest {
  protected:
@@ -286,6 +252,35 @@ TEST_F(FormPrtrTest, AMessageWindowStaysAboveWithTheFocus) {
   }
 }
 
+// The printer dialog, every time it is shown, comes to the front with the input focus, also
+// on an X display without a window manager, where the X server keeps a window mapped again
+// at its old place in the stack, under the preview that the hand-back raised: the first
+// opening, the opening after "Annulla" and the opening after a print.
+TEST_F(FormPrtrTest, TheDialogShownAgainIsOnTopWithTheFocus) {
+  Open(3);
+  const struct {
+    const char* what;
+    std::function<void()> leave;
+  } cases[] = {
+      {"first opening", [] {}},
+      {"after Annulla", [this] { dialog().BUTTANNU.userClick(); }},
+      {"after a print",
+       [this] {
+         dialog().PRTCOPY[0]->setText("1");
+         dialog().BUTTPRNT.userClick();
+       }},
+  };
+  for (const auto& c : cases) {
+    c.leave();
+    if (!dialog().visible()) {
+      EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << c.what << ": the preview handed back to";
+      disp().BUTTPRNT.userClick();
+    }
+    EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << c.what;
+  }
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QA:123"}));
+}
+
 TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   Open(3);
   dialog().BUTTPRNT.userClick();  // no copies: FORMERRO
@@ -303,6 +298,16 @@ TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {
   dialog().BUTTHELP.userClick();
   help().userClose();
   EXPECT_EQ(Now(help()), (States{true, true, true, false, false}));
+}
+
+// Enter on a message window's focused "OK" presses it: back to the dialog.
+TEST_F(FormPrtrTest, EnterOnTheFocusedOkIsItsClick) {
+  Open(3);
+  dialog().BUTTPRNT.userClick();  // no copies: FORMERRO
+  ASSERT_TRUE(erro().visible());
+  erro().Command1.SetFocus();
+  erro().keyStroke(forms::vk::Return, 0, '\r');
+  EXPECT_EQ(Now(erro()), (States{true, true, true, true, false}));
 }
 
 TEST_F(FormPrtrTest, ClosingTheDialogThroughItsFrameUnloadsItAndHandsBack) {
@@ -391,6 +396,57 @@ TEST_F(FormPrtrTest, AFailingPrinterIsReportedInTheDialogsStyle) {
   EXPECT_TRUE(erroValori().visible());
   EXPECT_NE(erroValori().Label1.caption().find("Stampa non riuscita"), std::string::npos);
   EXPECT_TRUE(disp().enabled());
+}
+
+// The error window shows its whole report: it grows from its design size to fit the text,
+// wrapped at the label's design width or at the widest word, and stays within the screen.
+TEST_F(FormPrtrTest, TheErrorWindowGrowsToShowItsWholeText) {
+  const std::string longValue = "123456789012345678901234567890123456789012345678901234567890";
+  const struct {
+    const char* what;
+    std::vector<std::string> failing;
+    std::string copies;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"two printers that fail", {"QA", "QB"}, "1", {"job\nStampa non riuscita"}},
+      {"a long copies value", {}, longValue, {"\"" + longValue + "\".", "da 0 a 32767."}},
+      // wider than the screen: it breaks anywhere
+      {"a copies value wider than the screen", {}, std::string(400, '7'), {"da 0 a 32767."}},
+  };
+  // A printer's report as long as a queue's that rejects jobs.
+  printer.name = "QTEST1-0a1b2c3d (cups-pdf:/QTEST1-0a1b2c3d): the queue is not accepting jobs";
+  for (const auto& c : cases) {
+    printer.moreFailingPrinters = c.failing;
+    Open(2);
+    dialog().PRTCOPY[0]->setText(c.copies);
+    dialog().PRTCOPY[1]->setText("1");
+    dialog().BUTTPRNT.userClick();
+    sperlint::MessageWindow& w = erroValori();
+    ASSERT_TRUE(w.visible()) << c.what;
+    const std::string caption = w.Label1.caption();
+    for (const std::string& part : c.expected)
+      EXPECT_NE(caption.find(part), std::string::npos) << c.what << ": " << caption;
+    const sperlint::MessageWindow::Design& d = sperlint::MessageWindow::kFormErroValori;
+    EXPECT_GE(w.clientWidth(), d.width) << c.what;
+    EXPECT_GE(w.clientHeight(), d.height) << c.what;
+    // The text, as the label wraps it, within the label; the label above the button; both
+    // inside the window; the window within the screen.
+    auto* label = qobject_cast<QLabel*>(w.Label1.widget());
+    const QFontMetrics fm(label->font(), label);
+    const QRect text = fm.boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text());
+    EXPECT_LE(text.width(), label->width()) << c.what << ": " << caption;
+    EXPECT_LE(text.height(), label->height()) << c.what << ": " << caption;
+    for (const QString& word : label->text().split(QRegularExpression(QString::fromUtf8("[\\s\u200B]"))))
+      EXPECT_LE(fm.horizontalAdvance(word), label->width()) << c.what << ": " << word.toStdString();
+    EXPECT_LE(w.Label1.top() + w.Label1.height(), w.Command1.top()) << c.what;
+    EXPECT_LE(w.Command1.top() + w.Command1.height(), w.clientHeight()) << c.what;
+    EXPECT_LE(w.Label1.left() + w.Label1.width(), w.clientWidth()) << c.what;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(w.widget()->width(), screen.width()) << c.what;
+    EXPECT_LE(w.widget()->height(), screen.height()) << c.what;
+    w.Command1.userClick();
+    program.reset();
+  }
 }
 
 TEST_F(FormPrtrTest, TenPrintersFillNineRows) {

@@ -2,6 +2,7 @@
 // A sperlinw program run headless for tests: a small print-command file, message boxes,
 // beeps and the program's end caught by hooks, and a printer that records its jobs with
 // the current printer of each.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,8 +40,11 @@ class JobPrinter : public engine::RecordingPrinter {
   std::vector<std::string> jobs;
   std::vector<int> cursorAtEnd;  // the override cursor's shape at the end of each job, -1 none
   std::string failingPrinter;
+  std::vector<std::string> moreFailingPrinters;  // fail as failingPrinter does
   void SetScaleMode(int mode) override {
-    failOpen = !failingPrinter.empty() && printing::currentPrinter() == failingPrinter;
+    const std::string current = printing::currentPrinter();
+    failOpen = (!failingPrinter.empty() && current == failingPrinter) ||
+               std::find(moreFailingPrinters.begin(), moreFailingPrinters.end(), current) != moreFailingPrinters.end();
     RecordingPrinter::SetScaleMode(mode);
   }
   void Print(const std::string& text) override {
@@ -104,6 +111,28 @@ class SperlinwTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << Document(pages, title);
     program = std::make_unique<sperlinw::Program>(file, &printer);
     program->start();
+  }
+
+  // Empty when the box shows its whole text, as the edit box lays it out: the caret before
+  // the first character and after the last both lie inside the box's frame (a text wider
+  // than the box is scrolled, and its start then lies left of the frame); otherwise where
+  // the text lies.
+  static std::string ShowsWhole(const forms::TextBox& box) {
+    auto* edit = static_cast<QLineEdit*>(box.widget());
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect inside = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const int position = edit->cursorPosition();
+    edit->setCursorPosition(0);
+    const int first = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;  // the caret in its rectangle
+    edit->setCursorPosition(static_cast<int>(edit->text().size()));
+    const int last = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() + 5;
+    edit->setCursorPosition(position);
+    if (first >= inside.left() && last <= inside.right()) return "";
+    return box.name() + " \"" + box.text() + "\": text from " + std::to_string(first) + " to " + std::to_string(last) +
+           ", inside the frame from " + std::to_string(inside.left()) + " to " + std::to_string(inside.right());
   }
 
   // The window made the active one, as a user's click on it makes it.

@@ -13,6 +13,7 @@
 
 #include "platform/forms/Keys.h"
 #include "tests/sperlinw/Fixture.h"
+#include "tests/support/XServer.h"
 
 namespace sperlinw_test {
 namespace {
@@ -24,6 +25,8 @@ using forms::vk::Next;
 using forms::vk::Prior;
 using forms::vk::Right;
 using forms::vk::Up;
+using testsupport::OnTopWithTheFocus;
+using testsupport::UserKey;
 
 TEST(CommandLine, TakesTheWholeArgumentText) {
   const struct {
@@ -199,6 +202,17 @@ TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
   EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di Stampa \\ Nuovo documento");
 }
 
+// The page boxes show the largest page number the loader takes, 999, whole: the last page
+// of a document of 999 pages, at the window's design size.
+TEST_F(SperlinwTest, ThePageBoxesShowTheLargestPageCountWhole) {
+  Start(999);
+  disp().PagUltima();
+  ASSERT_EQ(disp().BOXPAGNUM.text(), "999");
+  ASSERT_EQ(disp().BOXPAGMAX.text(), "999");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGNUM), "");
+  EXPECT_EQ(ShowsWhole(disp().BOXPAGMAX), "");
+}
+
 TEST_F(SperlinwTest, VerticalStepsStayWithinTheirBounds) {
   Start(1);
   const struct {
@@ -336,6 +350,34 @@ TEST_F(SperlinwTest, WheelOverAListOrScrollBarOnlyMovesThePage) {
   }
 }
 
+// A list that has the keyboard focus takes the wheel, wherever the pointer is, and the page
+// does not move; with the focus elsewhere the wheel scrolls the page.
+TEST_F(SperlinwTest, AListWithTheFocusTakesTheWheel) {
+  Start(1);
+  Activate(disp());
+  const struct {
+    forms::Control& focus;
+    forms::Control& under;
+    const char* zoom;
+    const char* scale;
+    int scroll;
+  } cases[] = {
+      {disp().Combo1, disp().Combo1, "100", "95", 0},
+      {disp().Combo1, disp().Picture1Box, "110", "95", 0},
+      {disp().ComboZoom, disp().Combo1, "110", "90", 0},
+      {disp().BOXPAGNUM, disp().Combo1, "110", "90", 1000},
+  };
+  for (const auto& c : cases) {
+    disp().Vscroll1.setValue(0);
+    c.focus.SetFocus();
+    disp().wheel(-120, Qt::NoModifier, CentreOf(c.under));
+    EXPECT_EQ(disp().Combo1.text(), c.zoom) << c.focus.name() << " over " << c.under.name();
+    EXPECT_EQ(disp().ComboZoom.text(), c.scale) << c.focus.name() << " over " << c.under.name();
+    EXPECT_EQ(disp().Vscroll1.value(), c.scroll) << c.focus.name() << " over " << c.under.name();
+    EXPECT_TRUE(c.focus.hasFocus()) << c.focus.name() << " over " << c.under.name();
+  }
+}
+
 // Without the hook a wheel step reaches the widget under the pointer: a list acts on it
 // only while it has the keyboard focus, and otherwise stays as it is.
 TEST_F(SperlinwTest, WithoutTheHookTheWheelChangesAListOnlyWithTheFocus) {
@@ -468,6 +510,78 @@ TEST_F(SperlinwTest, HelpWindowShowsTheNameItWasLoadedWith) {
   EXPECT_FALSE(help().loaded());
   disp().BUTTHELP.userClick();
   EXPECT_EQ(help().lblhelp1.caption(), "Nome file: Altro");
+}
+
+// A window that is shown takes the keys, also on an X display without a window manager
+// (where only the program gives a window the input focus): F1 opens the help, and Esc then
+// closes the help alone; F3 opens the printer dialog, and Esc then hands back to the preview.
+TEST_F(SperlinwTest, AShownWindowTakesTheKeys) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview at start";
+  const struct {
+    const char* key;
+    Qt::Key qtKey;
+    forms::Window& window;
+  } cases[] = {{"F1", Qt::Key_F1, help()}, {"F3", Qt::Key_F3, dialog()}};
+  for (const auto& c : cases) {
+    UserKey(c.key, c.qtKey);
+    ASSERT_TRUE(c.window.visible()) << c.key;
+    EXPECT_EQ(OnTopWithTheFocus(c.window.widget(), {disp().widget()}), "") << c.key;
+    UserKey("Escape", Qt::Key_Escape);
+    EXPECT_FALSE(c.window.visible()) << c.key;
+    EXPECT_EQ(ends, 0) << c.key;
+    EXPECT_TRUE(disp().visible() && disp().enabled()) << c.key;
+    EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << c.key << ": the preview after Esc";
+  }
+  EXPECT_FALSE(help().loaded());
+}
+
+// A window shown again comes to the front with the input focus, also on an X display
+// without a window manager, where the X server keeps a window mapped again at its old place
+// in the stack: the printer dialog reopened (F3, Esc, F3; after a print), and the help left
+// open behind the preview, brought forward by F1 and by the help button.
+TEST_F(SperlinwTest, AShownWindowComesToTheFront) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview at start";
+  UserKey("F3", Qt::Key_F3);
+  UserKey("Escape", Qt::Key_Escape);
+  ASSERT_FALSE(dialog().visible());
+  UserKey("F3", Qt::Key_F3);
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "F3, Esc, F3";
+  dialog().PRTCOPY[0]->setText("1");
+  UserKey("F3", Qt::Key_F3);  // prints, and hands back
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"A:12"}));
+  ASSERT_FALSE(dialog().visible());
+  UserKey("F3", Qt::Key_F3);
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "F3 after a print";
+  UserKey("Escape", Qt::Key_Escape);
+
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } help_openings[] = {{"F1", [] { UserKey("F1", Qt::Key_F1); }},
+                       {"help button", [this] { disp().BUTTHELP.userClick(); }}};
+  UserKey("F1", Qt::Key_F1);
+  for (const auto& h : help_openings) {
+    disp().SetFocus();  // the user goes back to the preview: the help lies behind it
+    ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {help().widget()}), "") << h.what;
+    h.open();
+    EXPECT_EQ(OnTopWithTheFocus(help().widget(), {disp().widget()}), "") << h.what;
+  }
+}
+
+// Enter on the help window's focused "&Esci" presses it: the help closes, the program runs on.
+TEST_F(SperlinwTest, EnterOnTheFocusedExitButtonClosesTheHelp) {
+  Start(1);
+  disp().keyStroke(forms::vk::F1);
+  ASSERT_TRUE(help().visible());
+  help().cmdesci.SetFocus();
+  help().keyStroke(forms::vk::Return, 0, '\r');
+  EXPECT_FALSE(help().loaded());
+  EXPECT_FALSE(help().visible());
+  EXPECT_EQ(ends, 0);
 }
 
 // Every line of the help is one line of its label, the longest first line included: a

@@ -182,6 +182,42 @@ TEST_F(FormsTest, RealKeyEventsTakeTheSamePath) {
                                              forms::vk::Next * 10 + forms::CtrlMask}));
 }
 
+// Enter presses the command button that has the focus, as Space does, by the real key and
+// by the key stroke alike; a key preview that clears the key keeps it from the button.
+TEST_F(FormsTest, EnterPressesTheFocusedButton) {
+  TestForm form;
+  int clicks = 0;
+  form.button.onClick = [&] { ++clicks; };
+  form.Show();
+  form.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.button.SetFocus();
+  ASSERT_TRUE(form.button.hasFocus());
+  const struct {
+    bool preview, clear;
+    int key;
+    int clicks;
+  } cases[] = {{false, false, Qt::Key_Return, 1},
+               {false, false, Qt::Key_Enter, 1},
+               {true, false, Qt::Key_Return, 1},
+               {true, true, Qt::Key_Return, 0}};
+  for (const auto& c : cases) {
+    form.setKeyPreview(c.preview);
+    form.clearKeys = c.clear;
+    clicks = 0;
+    QTest::keyClick(form.widget()->windowHandle(), static_cast<Qt::Key>(c.key));
+    EXPECT_EQ(clicks, c.clicks) << "real key " << c.key << " preview " << c.preview << " clear " << c.clear;
+    clicks = 0;
+    form.keyStroke(forms::vk::Return, 0, '\r');
+    EXPECT_EQ(clicks, c.clicks) << "key stroke, preview " << c.preview << " clear " << c.clear;
+  }
+  form.box.SetFocus();  // Enter in a text box presses no button
+  clicks = 0;
+  form.setKeyPreview(false);
+  QTest::keyClick(form.widget()->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(FormsTest, KeysTypeTheCharactersWindowsTypes) {
   const struct {
     int qtKey;
@@ -301,6 +337,23 @@ TEST_F(FormsTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
     EXPECT_TRUE(c.focus->hasFocus()) << c.focus->name() << " " << c.delta;
   }
   EXPECT_EQ(clicks, 2);
+}
+
+// The wheel goes to the list that has the keyboard focus wherever the pointer is, as the
+// platform sends it to the focused control: one step, once.
+TEST_F(FormsTest, TheWheelGoesToTheFocusedListWhereverThePointerIs) {
+  TestForm form;
+  form.Show();
+  form.SetFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  form.list.setListIndex(0);
+  form.list.SetFocus();
+  const QPoint overBox = form.box.widget()->mapTo(form.widget(), form.box.widget()->rect().center());
+  form.wheel(-120, Qt::NoModifier, overBox);
+  EXPECT_EQ(form.list.listIndex(), 1);
+  form.wheel(120, Qt::NoModifier, QPoint(5, 2900));  // over the window's empty corner
+  EXPECT_EQ(form.list.listIndex(), 0);
+  EXPECT_TRUE(form.list.hasFocus());
 }
 
 TEST_F(FormsTest, LoadOnFirstShowUnloadAndLoadAgain) {
