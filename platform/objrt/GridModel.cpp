@@ -37,16 +37,17 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 void GridModel::setColumns(std::vector<ColumnInfo> columns) {
   beginResetModel();
   columns_ = std::move(columns);
+  columnIndex_.clear();
+  columnIndex_.reserve(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) columnIndex_.emplace(columns_[i].name, static_cast<int>(i));
   rows_.clear();
   endResetModel();
 }
 
 int GridModel::columnWithName(std::string_view name) const {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].name == name) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = columnIndex_.find(name);
+  return it == columnIndex_.end() ? -1 : it->second;
 }
 
 GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -63,7 +64,15 @@ class GridModel : public QAbstractTableModel {
   RowData makeRow(std::vector<std::string> texts) const;
   Colours* colours(int row, int column);
 
+  // The index of the first column of each name, so that a lookup takes the same time
+  // whatever the number of columns.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   std::vector<ColumnInfo> columns_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> columnIndex_;
   std::vector<RowData> rows_;
 };
 

@@ -381,6 +381,43 @@ TEST_F(GridTest, ControlsFromAClassNameOrASavedState) {
   EXPECT_EQ(empty.getdomainobject().getcolumnset().columnCount(), 0);
 }
 
+// A saved state of 200,000 columns (a host's wide table): every column with its name and
+// width, looked up by name, the first of two alike winning; the grid resets to it.
+TEST_F(GridTest, ASavedStateOfTwoHundredThousandColumns) {
+  constexpr int kColumns = 200000;
+  ControlState wide;
+  for (int i = 0; i < kColumns; ++i) {
+    wide.columns.push_back(ColumnInfo{"c" + std::to_string(i), QString("C%1").arg(i), 40 + i % 50});
+  }
+  wide.columns.back().name = "c7";  // the same name as column 7
+  ControlSite site =
+      findClass<ControlSiteClass>("olectlst")->fromstream(Window(&window), Stream(WriteControlState(wide)));
+  ASSERT_FALSE(site.isNull());
+  site.show();
+  site.setrectangle(0, 0, 500, 300);
+  GridControl* grid = site.control();
+  ColumnSet columns = site.getdomainobject().getcolumnset();
+  ASSERT_EQ(columns.columnCount(), kColumns);
+  for (const int i : {0, 1, 7, 99999, kColumns - 2}) {
+    EXPECT_EQ(columns.getcolwithname("c" + std::to_string(i)), i);
+    EXPECT_EQ(grid->columnWidth(i), 40 + i % 50) << i;
+    EXPECT_EQ(grid->table().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), QString("C%1").arg(i));
+  }
+  EXPECT_EQ(grid->columnWidth(kColumns - 1), 40 + (kColumns - 1) % 50);
+  EXPECT_EQ(columns.getcolwithname("c" + std::to_string(kColumns - 1)), -1);  // renamed
+  EXPECT_EQ(columns.getcolwithname("c7   "), 7);
+
+  RowSet rows = site.getdomainobject().getrowset();
+  rows.append(rowArray({"first", "second"}));
+  EXPECT_EQ(site.getdomainobject().getcellset().getitem(0, 1).getvalue(), "second");
+  EXPECT_EQ(site.getdomainobject().getcellset().getitem(0, kColumns - 2).getvalue(), "");
+  grid->setColumnWidth(5, 300);
+  site.getdomainobject().reset();
+  EXPECT_EQ(rows.rowCount(), 0);
+  EXPECT_EQ(grid->columnWidth(5), 45);
+  EXPECT_EQ(columns.getcolwithname("c99999"), 99999);
+}
+
 TEST(Windows, ClassNamesAncestorsAndPanes) {
   QMainWindow main;
   auto* area = new QMdiArea;
