@@ -2,11 +2,14 @@
 // does, at two column counts: creation must grow with the count, not faster.
 //   columns_bench [COLUMNS...]        (default: 50000 200000)
 // For each count: the time of Cquilmera (reading the state, making the control), of the
-// first showing of the host window with the grid (layout and paint), and of a column
+// first showing of the host window with the grid (layout and paint), the longest the
+// event loop stays busy at once until the grid is idle, and of a column
 // lookup by name of the last column; then the time per column, which stays about the same
 // from one count to the next when creation is linear.
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +59,8 @@ int main(int argc, char** argv) {
   using CreateEntry = std::int32_t (*)(quilmod::GridCreateRecord*);
   const auto create = reinterpret_cast<CreateEntry>(::dlsym(module, "Cquilmera"));
 
-  std::printf("%10s %14s %14s %14s %16s\n", "columns", "Cquilmera ms", "first show ms", "lookup ms", "us per column");
+  std::printf("%10s %14s %14s %16s %12s %16s\n", "columns", "Cquilmera ms", "first show ms", "longest busy ms",
+              "lookup ms", "us per column");
   for (const int columns : counts) {
     std::string state = SavedState(columns);
     QWidget host;
@@ -82,10 +86,19 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "columns_bench: the grid of %d columns was not made\n", columns);
       return 1;
     }
+    // The first showing, and the longest the event loop is busy at once until it is idle
+    // (the view lays out the columns after a timer).
     start = Clock::now();
     host.show();
     app.processEvents();
     const double shown = Millis(start);
+    double longestBusy = shown;
+    for (int i = 0; i < 20; ++i) {
+      ::usleep(2000);
+      const auto t = Clock::now();
+      app.processEvents();
+      longestBusy = std::max(longestBusy, Millis(t));
+    }
     start = Clock::now();
     const int last = site.control()->table().columnWithName("c" + std::to_string(columns - 1));
     const double lookup = Millis(start);
@@ -93,7 +106,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "columns_bench: the last column was not found by its name\n");
       return 1;
     }
-    std::printf("%10d %14.1f %14.1f %14.3f %16.2f\n", columns, made, shown, lookup, (made + shown) * 1000.0 / columns);
+    std::printf("%10d %14.1f %14.1f %16.1f %12.3f %16.2f\n", columns, made, shown, longestBusy, lookup,
+                (made + shown) * 1000.0 / columns);
   }
   std::printf("goal: 200,000 columns made and shown in under 2 s, the time per column about the same at every count\n");
   return 0;
