@@ -1,11 +1,13 @@
-// "TABE FILL" through the command entry of quilmera.so against the COBOL start and
-// read-next loop over the same file.
+// "TABE FILL" through the command entry of quilmera.so against GnuCOBOL's own start and
+// read-next loop over the same file, in the same run.
 //   quilmera_bench [--folder DIR] [--contracts N] [--appliance-contracts M] [--repeat R]
 // Builds DIR/CNTEELEN.DAT (default /tmp/quilmera-bench, 100,000 contracts, appliance
 // 000000042 with 10,000) unless it is there already; then, R rounds after a warm-up
-// round, fills an offscreen grid with that appliance through the entry and calls the
-// COBOL module cntloop, one after the other, and prints the median times, their ratio
-// (goal: fill <= 2 x COBOL) and the memory.
+// round, fills an offscreen grid with that appliance through the entry, builds the same
+// rows for no grid, and runs the anchor: the COBOL module cntloop called by GnuCOBOL's
+// run-time in a process of its own (cntloop_anchor, nothing of ours loaded: no record-file
+// layer, no page checks), twice a round, its warm call counted. Prints the best and the
+// median of each, the ratio of the best (goal: fill <= 1.3 x COBOL) and the memory.
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/modules/Modules.h"
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/GridControl.h"
 #include "platform/objrt/HostApi.h"
@@ -43,6 +44,27 @@ double Millis(Clock::duration d) { return std::chrono::duration<double, std::mil
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The anchor's figures: the time of its warm call (the second; the first loads the module
+// and starts the COBOL run-time's file handling) and the contracts it counted; a negative
+// time when it failed.
+std::pair<double, std::string> RunAnchor(const std::string& file) {
+  const std::string command =
+      "COB_LIBRARY_PATH='" CNTLOOP_DIR "' '" CNTLOOP_ANCHOR "' '" + file + "' " + kAppliance + " 2";
+  std::pair<double, std::string> result{-1.0, ""};
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return result;
+  char line[128];
+  double ms = -1.0;
+  char count[16] = "";
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    if (std::sscanf(line, "%lf %15s", &ms, count) == 2) result = {ms, count};
+  }
+  if (::pclose(p) != 0) result.first = -1.0;
+  return result;
 }
 
 // VmRSS or VmHWM of this process, in KiB.
@@ -72,7 +94,6 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[i + 1]));
   }
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ::setenv("QUINTREL_MODULE_PATH", CNTLOOP_DIR, 1);
 
   // The file, built once and kept for later runs with the same figures.
   std::filesystem::create_directories(folder);
@@ -146,13 +167,6 @@ int main(int argc, char** argv) {
   common.fill(' ');
   quilmod::ContractStorage storage{common};
 
-  char cobolName[265];
-  std::memset(cobolName, ' ', sizeof cobolName);
-  std::memcpy(cobolName, name.data(), std::min(name.size(), sizeof cobolName));
-  char appliance[9];
-  std::memcpy(appliance, kAppliance, 9);
-  char count[10] = "000000000";
-
   // The same fill with the rows built but given to no grid: what the grid costs.
   struct NoGrid : quilmod::GridRows {
     int columnWithName(std::string_view name) override {
@@ -164,8 +178,9 @@ int main(int argc, char** argv) {
   } noGrid;
 
   // The three alternate within each round, so that the load of the machine weighs on
-  // each alike. The first round warms the caches and starts the COBOL run-time.
+  // each alike. The first round warms the caches.
   std::vector<double> fills, bare, loops;
+  std::string counted;
   int rows = 0;
   long rssFilled = 0, peakFilled = 0;
   for (int i = 0; i <= repeat; ++i) {
@@ -182,13 +197,12 @@ int main(int argc, char** argv) {
     quilmod::FillTable(storage, record, noGrid);
     const double bareFill = Millis(Clock::now() - start);
 
-    start = Clock::now();
-    const int rc = recfile::callModule("cntloop", {cobolName, appliance, count});
-    const double loop = Millis(Clock::now() - start);
-    if (rc != 0) {
-      std::fprintf(stderr, "quilmera_bench: the COBOL loop could not open %s\n", name.c_str());
+    const auto [loop, count] = RunAnchor(name);
+    if (loop < 0) {
+      std::fprintf(stderr, "quilmera_bench: the COBOL anchor failed on %s\n", name.c_str());
       return 1;
     }
+    counted = count;
     if (i > 0) {
       fills.push_back(fill);
       bare.push_back(bareFill);
@@ -196,15 +210,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  const double fill = Median(fills), loop = Median(loops);
-  std::printf("file: %s (%u contracts), appliance %s\n", name.c_str(), contracts, kAppliance);
-  std::printf("TABE FILL via the entry (grid rows): %8.2f ms median of %d, %d rows\n", fill, repeat, rows);
-  std::printf("  same fill, rows built, no grid:   %8.2f ms median of %d\n", Median(bare), repeat);
-  std::printf("COBOL start + read next (anchor):  %8.2f ms median of %d, %.9s contracts\n", loop, repeat, count);
-  std::printf("ratio fill / COBOL: %.2f (goal <= 2)\n", fill / loop);
+  const double fill = Best(fills), loop = Best(loops);
+  std::printf("file: %s (%u contracts), appliance %s; best (median) of %d rounds\n", name.c_str(), contracts,
+              kAppliance, repeat);
+  std::printf("TABE FILL via the entry (grid rows):       %8.2f ms (%8.2f), %d rows\n", fill, Median(fills), rows);
+  std::printf("  same fill, rows built, no grid:         %8.2f ms (%8.2f)\n", Best(bare), Median(bare));
+  std::printf("COBOL start + read next, own process:      %8.2f ms (%8.2f), %s contracts\n", loop, Median(loops),
+              counted.c_str());
+  std::printf("ratio fill / COBOL: %.2f best, %.2f median (goal <= 1.3)\n", fill / loop, Median(fills) / Median(loops));
   std::printf(
       "memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
-      "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end (COBOL run-time included)\n",
+      "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end\n",
       rssBeforeGrid, rssFilled, rssFilled - rssBeforeGrid, peakFilled, StatusKiB("VmHWM:"));
   return 0;
 }
