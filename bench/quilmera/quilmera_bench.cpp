@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
       const auto& names = quilmod::RowColumnNames();
       return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
     }
-    void appendRow(const quilmod::RowArray&) override {}
+    void appendRow(quilmod::RowArray) override {}
     void resetRows() override {}
   } noGrid;
 

@@ -2,9 +2,9 @@
 
 namespace objrt {
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { indexColumnNames(); }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announcedRows_; }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -35,19 +35,44 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void GridModel::setColumns(std::vector<ColumnInfo> columns) {
+  announceAppendedRows();
   beginResetModel();
   columns_ = std::move(columns);
-  columnIndex_.clear();
-  columnIndex_.reserve(columns_.size());
-  for (std::size_t i = 0; i < columns_.size(); ++i) columnIndex_.emplace(columns_[i].name, static_cast<int>(i));
+  indexColumnNames();
   rows_.clear();
+  announcedRows_ = 0;
   endResetModel();
+}
+
+std::size_t GridModel::nameHash(std::string_view name) {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+void GridModel::indexColumnNames() {
+  std::size_t size = 16;
+  while (size < 2 * columns_.size()) size *= 2;
+  nameSlots_.assign(size, -1);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (std::size_t s = nameHash(columns_[i].name) & mask;; s = (s + 1) & mask) {
+      if (nameSlots_[s] < 0) {
+        nameSlots_[s] = static_cast<int>(i);
+        break;
+      }
+      if (columns_[static_cast<std::size_t>(nameSlots_[s])].name == columns_[i].name) break;  // the first one stays
+    }
+  }
 }
 
 int GridModel::columnWithName(std::string_view name) const {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  const auto it = columnIndex_.find(name);
-  return it == columnIndex_.end() ? -1 : it->second;
+  const std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t s = nameHash(name) & mask;; s = (s + 1) & mask) {
+    const int column = nameSlots_[s];
+    if (column < 0 || columns_[static_cast<std::size_t>(column)].name == name) return column;
+  }
 }
 
 GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {
@@ -55,17 +80,35 @@ GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {
   return RowData{std::move(texts), nullptr};
 }
 
-int GridModel::appendRow(std::vector<std::string> texts) { return insertRow(rows(), std::move(texts)); }
+int GridModel::appendRow(std::vector<std::string> texts) {
+  if (appendBatches_ == 0) return insertRow(rows(), std::move(texts));
+  rows_.push_back(makeRow(std::move(texts)));
+  return rows() - 1;
+}
+
+void GridModel::closeAppendBatch() {
+  if (appendBatches_ > 0 && --appendBatches_ == 0) announceAppendedRows();
+}
+
+void GridModel::announceAppendedRows() {
+  if (announcedRows_ == rows()) return;
+  beginInsertRows(QModelIndex(), announcedRows_, rows() - 1);
+  announcedRows_ = rows();
+  endInsertRows();
+}
 
 int GridModel::insertRow(int position, std::vector<std::string> texts) {
+  announceAppendedRows();
   position = std::clamp(position, 0, rows());
   beginInsertRows(QModelIndex(), position, position);
   rows_.insert(rows_.begin() + position, makeRow(std::move(texts)));
+  announcedRows_ = rows();
   endInsertRows();
   return position;
 }
 
 bool GridModel::setRowTexts(int row, std::vector<std::string> texts) {
+  announceAppendedRows();
   if (row < 0 || row >= rows()) return false;
   rows_[row].texts = makeRow(std::move(texts)).texts;
   if (!columns_.empty()) emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
@@ -73,9 +116,11 @@ bool GridModel::setRowTexts(int row, std::vector<std::string> texts) {
 }
 
 void GridModel::clear() {
+  announceAppendedRows();
   if (rows_.empty()) return;
   beginRemoveRows(QModelIndex(), 0, rows() - 1);
   rows_.clear();
+  announcedRows_ = 0;
   endRemoveRows();
 }
 
@@ -88,6 +133,7 @@ std::string GridModel::cellText(int row, int column) const {
 }
 
 bool GridModel::setCellText(int row, int column, std::string_view text) {
+  announceAppendedRows();
   if (!hasCell(row, column)) return false;
   rows_[row].texts[column] = std::string(text);
   emit dataChanged(index(row, column), index(row, column));
@@ -95,6 +141,7 @@ bool GridModel::setCellText(int row, int column, std::string_view text) {
 }
 
 GridModel::Colours* GridModel::colours(int row, int column) {
+  announceAppendedRows();
   if (!hasCell(row, column)) return nullptr;
   auto& c = rows_[row].colours;
   if (!c) c = std::make_unique<std::vector<Colours>>(columns_.size());

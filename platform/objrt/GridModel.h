@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -33,9 +32,16 @@ class GridModel : public QAbstractTableModel {
   // The index of the column named `name` (exact; trailing blanks of `name` ignored), -1.
   int columnWithName(std::string_view name) const;
 
+  // Every row, those appended in an open batch included (rowCount() counts the rows the
+  // views have been told of).
   int rows() const { return static_cast<int>(rows_.size()); }
   // Texts beyond the last column are dropped; missing ones are empty.
   int appendRow(std::vector<std::string> texts);
+  // While a batch is open, appended rows are told to the views in one insertion when the
+  // last batch closes (or before any other change of the table), not one by one: a fill
+  // of thousands of rows pays the views' work once.
+  void openAppendBatch() { ++appendBatches_; }
+  void closeAppendBatch();
   // Inserts at `position`, clamped to 0 .. rows(); answers the row's index.
   int insertRow(int position, std::vector<std::string> texts);
   bool setRowTexts(int row, std::vector<std::string> texts);
@@ -62,18 +68,22 @@ class GridModel : public QAbstractTableModel {
     std::unique_ptr<std::vector<Colours>> colours;  // only for rows with coloured cells
   };
   RowData makeRow(std::vector<std::string> texts) const;
+  // Tells the views of the rows appended in a batch.
+  void announceAppendedRows();
   Colours* colours(int row, int column);
 
-  // The index of the first column of each name, so that a lookup takes the same time
-  // whatever the number of columns.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-  };
+  // Column names hashed into a table of twice as many slots or more (a power of two),
+  // each slot -1 or the index of the first column of its name, found by probing the
+  // slots after the name's own: a lookup takes the same short time whatever the number
+  // of columns, and the row builder makes dozens of them for every row.
+  static std::size_t nameHash(std::string_view name);
+  void indexColumnNames();
 
   std::vector<ColumnInfo> columns_;
-  std::unordered_map<std::string, int, NameHash, std::equal_to<>> columnIndex_;
+  std::vector<int> nameSlots_;
   std::vector<RowData> rows_;
+  int announcedRows_ = 0;  // the rows the views know: all but those of an open batch
+  int appendBatches_ = 0;
 };
 
 }  // namespace objrt

@@ -146,12 +146,21 @@ class SafeArray {
   // Puts the first `length` characters of `text` at `index` as a string value; an index
   // outside the bounds, or a negative length, changes nothing.
   void putstringasvariant(std::int32_t index, std::int32_t length, const char* text);
+  // The same with the whole of `text`, taken over rather than copied.
+  void putstringasvariant(std::int32_t index, std::string&& text);
   std::int32_t lowerBound() const { return lowerBound_; }
   std::int32_t size() const;
   // The value at `index`; empty when the element holds nothing or is out of bounds.
   std::optional<std::string> element(std::int32_t index) const;
+  // Puts the value at `index` into `text` (false when the element holds nothing or is out
+  // of bounds): taken out of the array when no other reference shares its elements (the
+  // element is left empty), else copied.
+  bool takeElement(std::int32_t index, std::string& text);
 
  private:
+  // The element at `index`; null out of bounds or for a null array.
+  std::optional<std::string>* slot(std::int32_t index) const;
+
   std::shared_ptr<std::vector<std::optional<std::string>>> values_;
   std::int32_t lowerBound_ = 0;
 };
@@ -202,8 +211,10 @@ class RowSet {
   // Inserts a row at `position` (clamped to 0 .. row count) and answers its index;
   // -1 for a null row set.
   std::int32_t add(std::int32_t position, const SafeArray& values);
-  // Appends a row and answers its index; -1 for a null row set.
+  // Appends a row and answers its index; -1 for a null row set. An array that no other
+  // reference shares gives up its texts instead of copying them.
   std::int32_t append(const SafeArray& values);
+  std::int32_t append(SafeArray&& values);
   Row getitem(std::int32_t row) const;
   // Removes every row.
   void reset();
@@ -217,6 +228,18 @@ class RowSet {
 
   // Not messages of the class library; for the grid commands.
   std::int32_t rowCount() const;
+  // While an AppendBatch of the row set lives, its grid tells its view of the appended
+  // rows once, when the batch ends, instead of row by row (see GridModel).
+  class AppendBatch {
+   public:
+    explicit AppendBatch(const RowSet& rows);
+    ~AppendBatch();
+    AppendBatch(const AppendBatch&) = delete;
+    AppendBatch& operator=(const AppendBatch&) = delete;
+
+   private:
+    QPointer<GridControl> grid_;
+  };
   std::int32_t currentRow() const;                 // -1 when there is none
   std::vector<std::int32_t> selectedRows() const;  // ascending
   std::int32_t selectType() const;

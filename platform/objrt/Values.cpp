@@ -28,17 +28,38 @@ SafeArray::SafeArray(std::int32_t elements, std::int32_t lowerBound) : lowerBoun
 std::int32_t SafeArray::size() const { return values_ ? static_cast<std::int32_t>(values_->size()) : 0; }
 
 void SafeArray::putstringasvariant(std::int32_t index, std::int32_t length, const char* text) {
-  if (!values_ || length < 0 || (text == nullptr && length > 0)) return;
+  if (length < 0 || (text == nullptr && length > 0)) return;
+  if (std::optional<std::string>* e = slot(index)) {
+    *e = std::string(text == nullptr ? "" : text, static_cast<std::size_t>(length));
+  }
+}
+
+void SafeArray::putstringasvariant(std::int32_t index, std::string&& text) {
+  if (std::optional<std::string>* e = slot(index)) *e = std::move(text);
+}
+
+std::optional<std::string>* SafeArray::slot(std::int32_t index) const {
+  if (!values_) return nullptr;
   const std::int64_t i = static_cast<std::int64_t>(index) - lowerBound_;
-  if (i < 0 || i >= static_cast<std::int64_t>(values_->size())) return;
-  (*values_)[static_cast<std::size_t>(i)] = std::string(text == nullptr ? "" : text, static_cast<std::size_t>(length));
+  if (i < 0 || i >= static_cast<std::int64_t>(values_->size())) return nullptr;
+  return &(*values_)[static_cast<std::size_t>(i)];
 }
 
 std::optional<std::string> SafeArray::element(std::int32_t index) const {
-  if (!values_) return std::nullopt;
-  const std::int64_t i = static_cast<std::int64_t>(index) - lowerBound_;
-  if (i < 0 || i >= static_cast<std::int64_t>(values_->size())) return std::nullopt;
-  return (*values_)[static_cast<std::size_t>(i)];
+  const std::optional<std::string>* e = slot(index);
+  return e ? *e : std::nullopt;
+}
+
+bool SafeArray::takeElement(std::int32_t index, std::string& text) {
+  std::optional<std::string>* e = slot(index);
+  if (e == nullptr || !*e) return false;
+  if (values_.use_count() == 1) {
+    text = std::move(**e);
+    e->reset();
+  } else {
+    text = **e;
+  }
+  return true;
 }
 
 Dictionary::Dictionary(std::int32_t /*size: a first capacity, nothing to reserve in a map*/)

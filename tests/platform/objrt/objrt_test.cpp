@@ -418,6 +418,48 @@ TEST_F(GridTest, ASavedStateOfTwoHundredThousandColumns) {
   EXPECT_EQ(columns.getcolwithname("c99999"), 99999);
 }
 
+// A fill's rows reach the view at once when its batch ends; any other change of the table
+// in between tells the view of them first. Arrays no one else holds give up their texts.
+TEST_F(GridTest, RowsAppendedInABatchReachTheViewTogether) {
+  GridControl* grid = makeGrid();
+  RowSet rows = ControlSite(grid).getdomainobject().getrowset();
+  CellSet cells = ControlSite(grid).getdomainobject().getcellset();
+  int inserted = 0;
+  QObject::connect(&grid->table(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+  SafeArray kept = rowArray({"kept", "by the host"});
+  {
+    RowSet::AppendBatch batch(rows);
+    EXPECT_EQ(rows.append(rowArray({"A", "first"})), 0);
+    EXPECT_EQ(rows.append(kept), 1);
+    EXPECT_EQ(rows.append(rowArray({"C"})), 2);
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 0);  // the view is told later
+    EXPECT_EQ(cells.getitem(1, 1).getvalue(), "by the host");
+    EXPECT_EQ(inserted, 0);
+  }
+  EXPECT_EQ(inserted, 1);
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->model()->data(grid->model()->index(2, 0)).toString(), "C");
+  EXPECT_EQ(kept.element(1), "by the host");  // a shared array keeps its texts
+
+  {
+    RowSet::AppendBatch batch(rows);
+    rows.append(rowArray({"D"}));
+    cells.getitem(3, 1).setvalue("set");  // tells the view of row 3 first
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    rows.append(rowArray({"E"}));
+  }
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(cells.getitem(3, 1).getvalue(), "set");
+  {
+    RowSet::AppendBatch batch(rows);
+    rows.append(rowArray({"F"}));
+    rows.reset();
+  }
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  EXPECT_EQ(rows.rowCount(), 0);
+}
+
 TEST(Windows, ClassNamesAncestorsAndPanes) {
   QMainWindow main;
   auto* area = new QMdiArea;
