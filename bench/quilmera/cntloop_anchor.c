@@ -1,7 +1,8 @@
 /* The fill benchmark's anchor, in a process of its own with nothing of the project
  * loaded: GnuCOBOL's run-time calls the COBOL loop cntloop (found along
  * COB_LIBRARY_PATH, as a COBOL CALL finds it) CALLS times over FILE for APPLIANCE, and
- * prints one line per call: its time in milliseconds and the contracts it counted.
+ * prints one line per call: its time and its CPU time in milliseconds, and the contracts
+ * it counted.
  *   cntloop_anchor FILE APPLIANCE CALLS
  */
 #include <stddef.h>
@@ -35,11 +36,13 @@ int main(int argc, char** argv) {
   void* parameters[3] = {name, appliance, count};
   int failed = 0;
   for (int i = 0; i < calls && !failed; ++i) {
-    struct timespec start, end;
+    struct timespec start, end, cpuStart, cpuEnd;
     clock_gettime(CLOCK_MONOTONIC, &start);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuStart);
     failed = cob_call("cntloop", 3, parameters) != 0;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuEnd);
     clock_gettime(CLOCK_MONOTONIC, &end);
-    printf("%.3f %.9s\n", millis(&start, &end), count);
+    printf("%.3f %.3f %.9s\n", millis(&start, &end), millis(&cpuStart, &cpuEnd), count);
   }
   cob_tidy();
   return failed;

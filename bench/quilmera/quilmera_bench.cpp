@@ -10,6 +10,7 @@
 // median of each, the ratio of the best (goal: fill <= 1.3 x COBOL) and the memory.
 #include <dlfcn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,22 +49,36 @@ double Median(std::vector<double> v) {
 
 double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// The anchor's figures: the time of its warm call (the second; the first loads the module
-// and starts the COBOL run-time's file handling) and the contracts it counted; a negative
-// time when it failed.
-std::pair<double, std::string> RunAnchor(const std::string& file) {
+// The CPU time this thread has used, in milliseconds: on a loaded machine it varies
+// less than the time on the clock.
+double ThreadCpuMillis() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The anchor's figures from its warm call (the second; the first loads the module and
+// starts the COBOL run-time's file handling): time, CPU time (negative when it failed)
+// and the contracts it counted.
+struct AnchorRun {
+  double ms = -1.0;
+  double cpuMs = -1.0;
+  std::string count;
+};
+
+AnchorRun RunAnchor(const std::string& file) {
   const std::string command =
       "COB_LIBRARY_PATH='" CNTLOOP_DIR "' '" CNTLOOP_ANCHOR "' '" + file + "' " + kAppliance + " 2";
-  std::pair<double, std::string> result{-1.0, ""};
+  AnchorRun result;
   std::FILE* p = ::popen(command.c_str(), "r");
   if (p == nullptr) return result;
   char line[128];
-  double ms = -1.0;
+  double ms = -1.0, cpu = -1.0;
   char count[16] = "";
   while (std::fgets(line, sizeof line, p) != nullptr) {
-    if (std::sscanf(line, "%lf %15s", &ms, count) == 2) result = {ms, count};
+    if (std::sscanf(line, "%lf %lf %15s", &ms, &cpu, count) == 3) result = {ms, cpu, count};
   }
-  if (::pclose(p) != 0) result.first = -1.0;
+  if (::pclose(p) != 0) result.ms = -1.0;
   return result;
 }
 
@@ -179,15 +194,17 @@ int main(int argc, char** argv) {
 
   // The three alternate within each round, so that the load of the machine weighs on
   // each alike. The first round warms the caches.
-  std::vector<double> fills, bare, loops;
+  std::vector<double> fills, bare, loops, fillsCpu, loopsCpu;
   std::string counted;
   int rows = 0;
   long rssFilled = 0, peakFilled = 0;
   for (int i = 0; i <= repeat; ++i) {
     auto start = Clock::now();
+    const double cpuStart = ThreadCpuMillis();
     quilmod::SetField(record.CommandWord, "TABE FILL");
     command(nullptr, &record);
     app.processEvents();
+    const double fillCpu = ThreadCpuMillis() - cpuStart;
     const double fill = Millis(Clock::now() - start);
     rows = site.control()->table().rows();
     rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
@@ -197,27 +214,31 @@ int main(int argc, char** argv) {
     quilmod::FillTable(storage, record, noGrid);
     const double bareFill = Millis(Clock::now() - start);
 
-    const auto [loop, count] = RunAnchor(name);
-    if (loop < 0) {
+    const AnchorRun anchor = RunAnchor(name);
+    if (anchor.ms < 0) {
       std::fprintf(stderr, "quilmera_bench: the COBOL anchor failed on %s\n", name.c_str());
       return 1;
     }
-    counted = count;
+    counted = anchor.count;
     if (i > 0) {
       fills.push_back(fill);
+      fillsCpu.push_back(fillCpu);
       bare.push_back(bareFill);
-      loops.push_back(loop);
+      loops.push_back(anchor.ms);
+      loopsCpu.push_back(anchor.cpuMs);
     }
   }
 
   const double fill = Best(fills), loop = Best(loops);
   std::printf("file: %s (%u contracts), appliance %s; best (median) of %d rounds\n", name.c_str(), contracts,
               kAppliance, repeat);
-  std::printf("TABE FILL via the entry (grid rows):       %8.2f ms (%8.2f), %d rows\n", fill, Median(fills), rows);
+  std::printf("TABE FILL via the entry (grid rows):       %8.2f ms (%8.2f), CPU %8.2f ms, %d rows\n", fill,
+              Median(fills), Best(fillsCpu), rows);
   std::printf("  same fill, rows built, no grid:         %8.2f ms (%8.2f)\n", Best(bare), Median(bare));
-  std::printf("COBOL start + read next, own process:      %8.2f ms (%8.2f), %s contracts\n", loop, Median(loops),
-              counted.c_str());
-  std::printf("ratio fill / COBOL: %.2f best, %.2f median (goal <= 1.3)\n", fill / loop, Median(fills) / Median(loops));
+  std::printf("COBOL start + read next, own process:      %8.2f ms (%8.2f), CPU %8.2f ms, %s contracts\n", loop,
+              Median(loops), Best(loopsCpu), counted.c_str());
+  std::printf("ratio fill / COBOL: %.2f best, %.2f median, %.2f CPU (goal <= 1.3)\n", fill / loop,
+              Median(fills) / Median(loops), Best(fillsCpu) / Best(loopsCpu));
   std::printf(
       "memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
       "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end\n",
