@@ -54,6 +54,8 @@ void GridModel::indexColumnNames() {
   std::size_t size = 16;
   while (size < 2 * columns_.size()) size *= 2;
   nameSlots_.assign(size, -1);
+  foundNext_.assign(columns_.size() + 1, -1);
+  lastFound_ = -1;
   const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     for (std::size_t s = nameHash(columns_[i].name) & mask;; s = (s + 1) & mask) {
@@ -68,10 +70,15 @@ void GridModel::indexColumnNames() {
 
 int GridModel::columnWithName(std::string_view name) const {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  int& next = foundNext_[static_cast<std::size_t>(lastFound_ + 1)];
+  if (next >= 0 && columns_[static_cast<std::size_t>(next)].name == name) return lastFound_ = next;
   const std::size_t mask = nameSlots_.size() - 1;
   for (std::size_t s = nameHash(name) & mask;; s = (s + 1) & mask) {
     const int column = nameSlots_[s];
-    if (column < 0 || columns_[static_cast<std::size_t>(column)].name == name) return column;
+    if (column < 0 || columns_[static_cast<std::size_t>(column)].name == name) {
+      next = column;
+      return lastFound_ = column;
+    }
   }
 }
 

@@ -81,6 +81,11 @@ class GridModel : public QAbstractTableModel {
 
   std::vector<ColumnInfo> columns_;
   std::vector<int> nameSlots_;
+  // Callers ask for the same names in the same order row after row: the column found
+  // after column c last time (at c + 1; at 0 after a name that was not found) is tried
+  // first, and the hash only when it bears another name.
+  mutable std::vector<int> foundNext_;
+  mutable int lastFound_ = -1;
   std::vector<RowData> rows_;
   int announcedRows_ = 0;  // the rows the views know: all but those of an open batch
   int appendBatches_ = 0;

@@ -1,7 +1,6 @@
 // The grid's objects: control site, domain, row, column and cell sets, cells.
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,20 +13,10 @@
 namespace objrt {
 namespace {
 
-// The texts of a row from `values`, copied, or taken out of an array no one else shares.
-template <typename Array>
-std::vector<std::string> textsOf(Array&& values, int columns) {
-  std::vector<std::string> texts(static_cast<std::size_t>(std::max(columns, 0)));
-  // Only indices of elements the array has: their sum with the lower bound fits.
-  const int present = std::min(columns, values.size());
-  for (int c = 0; c < present; ++c) {
-    if constexpr (std::is_lvalue_reference_v<Array>) {
-      if (auto v = values.element(values.lowerBound() + c)) texts[c] = std::move(*v);
-    } else {
-      values.takeElement(values.lowerBound() + c, texts[c]);
-    }
-  }
-  return texts;
+// The texts of a row from `values`, element i to column i (counted from the array's lower
+// bound); taken out of an array that no one else holds.
+std::vector<std::string> textsOf(SafeArray values, int columns) {
+  return values.takeTexts(static_cast<std::size_t>(std::max(columns, 0)));
 }
 
 }  // namespace

@@ -152,16 +152,20 @@ class SafeArray {
   std::int32_t size() const;
   // The value at `index`; empty when the element holds nothing or is out of bounds.
   std::optional<std::string> element(std::int32_t index) const;
-  // Puts the value at `index` into `text` (false when the element holds nothing or is out
-  // of bounds): taken out of the array when no other reference shares its elements (the
-  // element is left empty), else copied.
-  bool takeElement(std::int32_t index, std::string& text);
+  // The texts of the elements in order, `count` of them (an empty element, or one the
+  // array does not have, gives an empty text): taken out of the array when no other
+  // reference shares its elements (the array is left with empty elements), else copied.
+  std::vector<std::string> takeTexts(std::size_t count);
 
  private:
-  // The element at `index`; null out of bounds or for a null array.
-  std::optional<std::string>* slot(std::int32_t index) const;
+  struct Values {
+    std::vector<std::string> texts;  // empty after takeTexts() until a string is put
+    std::vector<char> present;       // one per element: 1 where it holds a string
+  };
+  // The position of `index` in the elements; -1 out of bounds or for a null array.
+  std::int64_t position(std::int32_t index) const;
 
-  std::shared_ptr<std::vector<std::optional<std::string>>> values_;
+  std::shared_ptr<Values> values_;
   std::int32_t lowerBound_ = 0;
 };
 
