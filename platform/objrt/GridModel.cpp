@@ -1,5 +1,8 @@
 #include "platform/objrt/GridModel.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace objrt {
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { indexColumnNames(); }
@@ -15,7 +18,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return HostToQString(rows_[index.row()].texts[index.column()]);
+      return HostToQString(rows_[index.row()].texts.at(index.column()));
     case Qt::BackgroundRole:
       if (auto c = cellBackColor(index.row(), index.column())) return *c;
       return {};
@@ -82,9 +85,46 @@ int GridModel::columnWithName(std::string_view name) const {
   }
 }
 
+GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::size_t columns) {
+  std::size_t kept = std::min(texts.size(), columns);
+  while (kept > 0 && texts[kept - 1].empty()) --kept;
+  if (kept == 0) return;
+  std::size_t bytes = 0;
+  for (std::size_t c = 0; c < kept; ++c) bytes += texts[c].size();
+  block_.resize(4 * (kept + 1) + bytes);
+  char* out = block_.data();
+  const auto put = [&out](std::uint32_t w) {
+    std::memcpy(out, &w, 4);
+    out += 4;
+  };
+  put(static_cast<std::uint32_t>(kept));
+  std::uint32_t end = 0;
+  for (std::size_t c = 0; c < kept; ++c) put(end += static_cast<std::uint32_t>(texts[c].size()));
+  for (std::size_t c = 0; c < kept; ++c) out = std::copy(texts[c].begin(), texts[c].end(), out);
+}
+
+std::uint32_t GridModel::PackedTexts::word(std::size_t i) const {
+  std::uint32_t w = 0;
+  std::memcpy(&w, block_.data() + 4 * i, 4);
+  return w;
+}
+
+std::string_view GridModel::PackedTexts::at(std::size_t column) const {
+  if (block_.empty()) return {};
+  const std::size_t kept = word(0);
+  if (column >= kept) return {};
+  const std::size_t begin = column == 0 ? 0 : word(column);
+  return std::string_view(block_).substr(4 * (kept + 1) + begin, word(column + 1) - begin);
+}
+
+std::vector<std::string> GridModel::PackedTexts::unpacked(std::size_t columns) const {
+  std::vector<std::string> texts(columns);
+  for (std::size_t c = 0; c < columns; ++c) texts[c] = std::string(at(c));
+  return texts;
+}
+
 GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {
-  texts.resize(columns_.size());
-  return RowData{std::move(texts), nullptr};
+  return RowData{PackedTexts(texts, columns_.size()), nullptr};
 }
 
 int GridModel::appendRow(std::vector<std::string> texts) {
@@ -136,13 +176,15 @@ bool GridModel::hasCell(int row, int column) const {
 }
 
 std::string GridModel::cellText(int row, int column) const {
-  return hasCell(row, column) ? rows_[row].texts[column] : std::string();
+  return hasCell(row, column) ? std::string(rows_[row].texts.at(column)) : std::string();
 }
 
 bool GridModel::setCellText(int row, int column, std::string_view text) {
   announceAppendedRows();
   if (!hasCell(row, column)) return false;
-  rows_[row].texts[column] = std::string(text);
+  std::vector<std::string> texts = rows_[row].texts.unpacked(columns_.size());
+  texts[column] = std::string(text);
+  rows_[row].texts = PackedTexts(texts, columns_.size());
   emit dataChanged(index(row, column), index(row, column));
   return true;
 }

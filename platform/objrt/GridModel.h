@@ -63,8 +63,22 @@ class GridModel : public QAbstractTableModel {
   struct Colours {
     std::optional<QColor> back, fore;
   };
+  // A row's texts in one block: how many are kept (up to the last that is not empty),
+  // where each ends, then their bytes. One allocation a row, whatever its texts.
+  class PackedTexts {
+   public:
+    PackedTexts() = default;
+    PackedTexts(const std::vector<std::string>& texts, std::size_t columns);
+    // The text of `column`; empty beyond the texts kept.
+    std::string_view at(std::size_t column) const;
+    std::vector<std::string> unpacked(std::size_t columns) const;
+
+   private:
+    std::uint32_t word(std::size_t i) const;
+    std::string block_;
+  };
   struct RowData {
-    std::vector<std::string> texts;
+    PackedTexts texts;
     std::unique_ptr<std::vector<Colours>> colours;  // only for rows with coloured cells
   };
   RowData makeRow(std::vector<std::string> texts) const;

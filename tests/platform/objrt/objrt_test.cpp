@@ -409,8 +409,12 @@ TEST_F(GridTest, ASavedStateOfTwoHundredThousandColumns) {
 
   RowSet rows = site.getdomainobject().getrowset();
   rows.append(rowArray({"first", "second"}));
-  EXPECT_EQ(site.getdomainobject().getcellset().getitem(0, 1).getvalue(), "second");
-  EXPECT_EQ(site.getdomainobject().getcellset().getitem(0, kColumns - 2).getvalue(), "");
+  CellSet cells = site.getdomainobject().getcellset();
+  EXPECT_EQ(cells.getitem(0, kColumns - 2).getvalue(), "");
+  cells.getitem(0, kColumns - 2).setvalue("far");
+  EXPECT_EQ(cells.getitem(0, kColumns - 2).getvalue(), "far");
+  EXPECT_EQ(cells.getitem(0, 1).getvalue(), "second");
+  EXPECT_EQ(cells.getitem(0, 2).getvalue(), "");
   grid->setColumnWidth(5, 300);
   site.getdomainobject().reset();
   EXPECT_EQ(rows.rowCount(), 0);
