@@ -91,8 +91,8 @@ GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::
   if (kept == 0) return;
   std::size_t bytes = 0;
   for (std::size_t c = 0; c < kept; ++c) bytes += texts[c].size();
-  block_.resize(4 * (kept + 1) + bytes);
-  char* out = block_.data();
+  block_ = std::make_unique_for_overwrite<char[]>(4 * (kept + 1) + bytes);
+  char* out = block_.get();
   const auto put = [&out](std::uint32_t w) {
     std::memcpy(out, &w, 4);
     out += 4;
@@ -100,21 +100,24 @@ GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::
   put(static_cast<std::uint32_t>(kept));
   std::uint32_t end = 0;
   for (std::size_t c = 0; c < kept; ++c) put(end += static_cast<std::uint32_t>(texts[c].size()));
-  for (std::size_t c = 0; c < kept; ++c) out = std::copy(texts[c].begin(), texts[c].end(), out);
+  for (std::size_t c = 0; c < kept; ++c) {
+    std::memcpy(out, texts[c].data(), texts[c].size());
+    out += texts[c].size();
+  }
 }
 
 std::uint32_t GridModel::PackedTexts::word(std::size_t i) const {
   std::uint32_t w = 0;
-  std::memcpy(&w, block_.data() + 4 * i, 4);
+  std::memcpy(&w, block_.get() + 4 * i, 4);
   return w;
 }
 
 std::string_view GridModel::PackedTexts::at(std::size_t column) const {
-  if (block_.empty()) return {};
+  if (!block_) return {};
   const std::size_t kept = word(0);
   if (column >= kept) return {};
   const std::size_t begin = column == 0 ? 0 : word(column);
-  return std::string_view(block_).substr(4 * (kept + 1) + begin, word(column + 1) - begin);
+  return std::string_view(block_.get() + 4 * (kept + 1) + begin, word(column + 1) - begin);
 }
 
 std::vector<std::string> GridModel::PackedTexts::unpacked(std::size_t columns) const {

@@ -75,7 +75,7 @@ class GridModel : public QAbstractTableModel {
 
    private:
     std::uint32_t word(std::size_t i) const;
-    std::string block_;
+    std::unique_ptr<char[]> block_;  // null when no text is kept
   };
   struct RowData {
     PackedTexts texts;
