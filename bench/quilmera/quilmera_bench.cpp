@@ -29,6 +29,7 @@
 
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/GridControl.h"
+#include "platform/objrt/GridModel.h"
 #include "platform/objrt/HostApi.h"
 #include "quilmera/ContractGridState.h"
 #include "quilmera/ContractLoading.h"
@@ -183,14 +184,19 @@ int main(int argc, char** argv) {
   quilmod::ContractStorage storage{common};
 
   // The same fill with the rows built but given to no grid: what the grid costs.
+  // The column names are looked up as the grid looks them up, in a table of the same
+  // columns.
   struct NoGrid : quilmod::GridRows {
-    int columnWithName(std::string_view name) override {
-      const auto& names = quilmod::RowColumnNames();
-      return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-    }
+    objrt::GridModel columns;
+    int columnWithName(std::string_view name) override { return columns.columnWithName(name); }
     void appendRow(quilmod::RowArray) override {}
     void resetRows() override {}
   } noGrid;
+  std::string stateError;
+  noGrid.columns.setColumns(
+      objrt::ReadControlState(std::string_view(quilmod::kContractGridState.data(), quilmod::kContractGridState.size()),
+                              stateError)
+          ->columns);
 
   // The three alternate within each round, so that the load of the machine weighs on
   // each alike. The first round warms the caches.
