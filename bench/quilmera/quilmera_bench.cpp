@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
 
   // The three alternate within each round, so that the load of the machine weighs on
   // each alike. The first round warms the caches.
-  std::vector<double> fills, bare, loops, fillsCpu, loopsCpu;
+  std::vector<double> fills, entries, repaints, bare, loops, fillsCpu, loopsCpu;
   std::string counted;
   int rows = 0;
   long rssFilled = 0, peakFilled = 0;
@@ -209,9 +209,11 @@ int main(int argc, char** argv) {
     const double cpuStart = ThreadCpuMillis();
     quilmod::SetField(record.CommandWord, "TABE FILL");
     command(nullptr, &record);
-    app.processEvents();
+    const auto returned = Clock::now();
+    app.processEvents();  // the view takes in the rows and repaints
     const double fillCpu = ThreadCpuMillis() - cpuStart;
     const double fill = Millis(Clock::now() - start);
+    const double entry = Millis(returned - start);
     rows = site.control()->table().rows();
     rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
     peakFilled = std::max(peakFilled, StatusKiB("VmHWM:"));
@@ -228,6 +230,8 @@ int main(int argc, char** argv) {
     counted = anchor.count;
     if (i > 0) {
       fills.push_back(fill);
+      entries.push_back(entry);
+      repaints.push_back(fill - entry);
       fillsCpu.push_back(fillCpu);
       bare.push_back(bareFill);
       loops.push_back(anchor.ms);
@@ -240,6 +244,8 @@ int main(int argc, char** argv) {
               kAppliance, repeat);
   std::printf("TABE FILL via the entry (grid rows):       %8.2f ms (%8.2f), CPU %8.2f ms, %d rows\n", fill,
               Median(fills), Best(fillsCpu), rows);
+  std::printf("  of which the entry until it returns:   %8.2f ms (%8.2f), the view's repaint after it %.2f ms (%.2f)\n",
+              Best(entries), Median(entries), Best(repaints), Median(repaints));
   std::printf("  same fill, rows built, no grid:         %8.2f ms (%8.2f)\n", Best(bare), Median(bare));
   std::printf("COBOL start + read next, own process:      %8.2f ms (%8.2f), CPU %8.2f ms, %s contracts\n", loop,
               Median(loops), Best(loopsCpu), counted.c_str());
