@@ -27,7 +27,7 @@ class GridRows {
  public:
   virtual ~GridRows() = default;
   virtual int columnWithName(std::string_view name) = 0;
-  virtual void appendRow(const RowArray& row) = 0;
+  virtual void appendRow(RowArray row) = 0;
   virtual void resetRows() = 0;  // every row removed
 };
 

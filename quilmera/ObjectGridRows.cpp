@@ -13,16 +13,23 @@ int ObjectGridRows::columnWithName(std::string_view name) {
   return columns_.getcolwithname(name);
 }
 
-void ObjectGridRows::appendRow(const RowArray& row) { rows_.append(toSafeArray(row)); }
+void ObjectGridRows::appendRow(RowArray row) {
+  if (!appends_) appends_.emplace(rows_);
+  rows_.append(toSafeArray(std::move(row)));
+}
 
-objrt::SafeArray ObjectGridRows::toSafeArray(const RowArray& row) const {
+void ObjectGridRows::resetRows() {
+  appends_.reset();
+  rows_.reset();
+}
+
+objrt::SafeArray ObjectGridRows::toSafeArray(const RowArray& row) const { return toSafeArray(RowArray(row)); }
+
+objrt::SafeArray ObjectGridRows::toSafeArray(RowArray&& row) const {
   if (!arrays_) return {};
   objrt::SafeArray values = arrays_->new_(12, 1, {static_cast<std::int32_t>(kRowArraySize), 0});
   for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row[i]) {
-      values.putstringasvariant(static_cast<std::int32_t>(i), static_cast<std::int32_t>(row[i]->size()),
-                                row[i]->data());
-    }
+    if (row[i]) values.putstringasvariant(static_cast<std::int32_t>(i), std::move(*row[i]));
   }
   return values;
 }

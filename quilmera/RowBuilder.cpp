@@ -115,20 +115,26 @@ std::string AmountText(std::string_view digits, std::size_t decimals) {
   return out;
 }
 
-std::string DateText(std::string_view d) {
-  std::string out = Padded(d.substr(0, 2), 2) + "/" + Padded(d.substr(std::min<std::size_t>(2, d.size()), 2), 2) + "/" +
-                    Padded(d.substr(std::min<std::size_t>(4, d.size()), 2), 2);
-  return out;
-}
+namespace {
 
-std::string TimeText(std::string_view t) {
-  std::string out;
-  for (std::size_t i = 0; i < 8; i += 2) {
-    if (i > 0) out += ':';
-    out += Padded(t.substr(std::min(i, t.size()), 2), 2);
+// Pairs of characters of `field` (blank where it is short) at the positions of `out`
+// between its separators: "dd/mm/yy", "hh:mm:ss:hh".
+std::string Pairs(std::string_view field, std::size_t pairs, char separator) {
+  std::string out(pairs * 3 - 1, separator);
+  for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      const std::size_t from = 2 * p + j;
+      out[3 * p + j] = from < field.size() ? field[from] : ' ';
+    }
   }
   return out;
 }
+
+}  // namespace
+
+std::string DateText(std::string_view d) { return Pairs(d, 3, '/'); }
+
+std::string TimeText(std::string_view t) { return Pairs(t, 4, ':'); }
 
 std::string CancellationText(char code) {
   switch (code) {

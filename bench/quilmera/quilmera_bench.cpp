@@ -1,13 +1,16 @@
-// "TABE FILL" through the command entry of quilmera.so against the COBOL start and
-// read-next loop over the same file.
+// "TABE FILL" through the command entry of quilmera.so against GnuCOBOL's own start and
+// read-next loop over the same file, in the same run.
 //   quilmera_bench [--folder DIR] [--contracts N] [--appliance-contracts M] [--repeat R]
 // Builds DIR/CNTEELEN.DAT (default /tmp/quilmera-bench, 100,000 contracts, appliance
 // 000000042 with 10,000) unless it is there already; then, R rounds after a warm-up
-// round, fills an offscreen grid with that appliance through the entry and calls the
-// COBOL module cntloop, one after the other, and prints the median times, their ratio
-// (goal: fill <= 2 x COBOL) and the memory.
+// round, fills an offscreen grid with that appliance through the entry, builds the same
+// rows for no grid, and runs the anchor: the COBOL module cntloop called by GnuCOBOL's
+// run-time in a process of its own (cntloop_anchor, nothing of ours loaded: no record-file
+// layer, no page checks), twice a round, its warm call counted. Prints the best and the
+// median of each, the ratio of the best (goal: fill <= 1.3 x COBOL) and the memory.
 #include <dlfcn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,9 +27,9 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "platform/modules/Modules.h"
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/GridControl.h"
+#include "platform/objrt/GridModel.h"
 #include "platform/objrt/HostApi.h"
 #include "quilmera/ContractGridState.h"
 #include "quilmera/ContractLoading.h"
@@ -43,6 +46,41 @@ double Millis(Clock::duration d) { return std::chrono::duration<double, std::mil
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The CPU time this thread has used, in milliseconds: on a loaded machine it varies
+// less than the time on the clock.
+double ThreadCpuMillis() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The anchor's figures from its warm call (the second; the first loads the module and
+// starts the COBOL run-time's file handling): time, CPU time (negative when it failed)
+// and the contracts it counted.
+struct AnchorRun {
+  double ms = -1.0;
+  double cpuMs = -1.0;
+  std::string count;
+};
+
+AnchorRun RunAnchor(const std::string& file) {
+  const std::string command =
+      "COB_LIBRARY_PATH='" CNTLOOP_DIR "' '" CNTLOOP_ANCHOR "' '" + file + "' " + kAppliance + " 2";
+  AnchorRun result;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return result;
+  char line[128];
+  double ms = -1.0, cpu = -1.0;
+  char count[16] = "";
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    if (std::sscanf(line, "%lf %lf %15s", &ms, &cpu, count) == 3) result = {ms, cpu, count};
+  }
+  if (::pclose(p) != 0) result.ms = -1.0;
+  return result;
 }
 
 // VmRSS or VmHWM of this process, in KiB.
@@ -72,7 +110,6 @@ int main(int argc, char** argv) {
       repeat = std::max(1, std::atoi(argv[i + 1]));
   }
   if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  ::setenv("QUINTREL_MODULE_PATH", CNTLOOP_DIR, 1);
 
   // The file, built once and kept for later runs with the same figures.
   std::filesystem::create_directories(folder);
@@ -146,34 +183,37 @@ int main(int argc, char** argv) {
   common.fill(' ');
   quilmod::ContractStorage storage{common};
 
-  char cobolName[265];
-  std::memset(cobolName, ' ', sizeof cobolName);
-  std::memcpy(cobolName, name.data(), std::min(name.size(), sizeof cobolName));
-  char appliance[9];
-  std::memcpy(appliance, kAppliance, 9);
-  char count[10] = "000000000";
-
   // The same fill with the rows built but given to no grid: what the grid costs.
+  // The column names are looked up as the grid looks them up, in a table of the same
+  // columns.
   struct NoGrid : quilmod::GridRows {
-    int columnWithName(std::string_view name) override {
-      const auto& names = quilmod::RowColumnNames();
-      return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-    }
-    void appendRow(const quilmod::RowArray&) override {}
+    objrt::GridModel columns;
+    int columnWithName(std::string_view name) override { return columns.columnWithName(name); }
+    void appendRow(quilmod::RowArray) override {}
     void resetRows() override {}
   } noGrid;
+  std::string stateError;
+  noGrid.columns.setColumns(
+      objrt::ReadControlState(std::string_view(quilmod::kContractGridState.data(), quilmod::kContractGridState.size()),
+                              stateError)
+          ->columns);
 
   // The three alternate within each round, so that the load of the machine weighs on
-  // each alike. The first round warms the caches and starts the COBOL run-time.
-  std::vector<double> fills, bare, loops;
+  // each alike. The first round warms the caches.
+  std::vector<double> fills, entries, repaints, bare, loops, fillsCpu, loopsCpu;
+  std::string counted;
   int rows = 0;
   long rssFilled = 0, peakFilled = 0;
   for (int i = 0; i <= repeat; ++i) {
     auto start = Clock::now();
+    const double cpuStart = ThreadCpuMillis();
     quilmod::SetField(record.CommandWord, "TABE FILL");
     command(nullptr, &record);
-    app.processEvents();
+    const auto returned = Clock::now();
+    app.processEvents();  // the view takes in the rows and repaints
+    const double fillCpu = ThreadCpuMillis() - cpuStart;
     const double fill = Millis(Clock::now() - start);
+    const double entry = Millis(returned - start);
     rows = site.control()->table().rows();
     rssFilled = std::max(rssFilled, StatusKiB("VmRSS:"));
     peakFilled = std::max(peakFilled, StatusKiB("VmHWM:"));
@@ -182,29 +222,38 @@ int main(int argc, char** argv) {
     quilmod::FillTable(storage, record, noGrid);
     const double bareFill = Millis(Clock::now() - start);
 
-    start = Clock::now();
-    const int rc = recfile::callModule("cntloop", {cobolName, appliance, count});
-    const double loop = Millis(Clock::now() - start);
-    if (rc != 0) {
-      std::fprintf(stderr, "quilmera_bench: the COBOL loop could not open %s\n", name.c_str());
+    const AnchorRun anchor = RunAnchor(name);
+    if (anchor.ms < 0) {
+      std::fprintf(stderr, "quilmera_bench: the COBOL anchor failed on %s\n", name.c_str());
       return 1;
     }
+    counted = anchor.count;
     if (i > 0) {
       fills.push_back(fill);
+      entries.push_back(entry);
+      repaints.push_back(fill - entry);
+      fillsCpu.push_back(fillCpu);
       bare.push_back(bareFill);
-      loops.push_back(loop);
+      loops.push_back(anchor.ms);
+      loopsCpu.push_back(anchor.cpuMs);
     }
   }
 
-  const double fill = Median(fills), loop = Median(loops);
-  std::printf("file: %s (%u contracts), appliance %s\n", name.c_str(), contracts, kAppliance);
-  std::printf("TABE FILL via the entry (grid rows): %8.2f ms median of %d, %d rows\n", fill, repeat, rows);
-  std::printf("  same fill, rows built, no grid:   %8.2f ms median of %d\n", Median(bare), repeat);
-  std::printf("COBOL start + read next (anchor):  %8.2f ms median of %d, %.9s contracts\n", loop, repeat, count);
-  std::printf("ratio fill / COBOL: %.2f (goal <= 2)\n", fill / loop);
+  const double fill = Best(fills), loop = Best(loops);
+  std::printf("file: %s (%u contracts), appliance %s; best (median) of %d rounds\n", name.c_str(), contracts,
+              kAppliance, repeat);
+  std::printf("TABE FILL via the entry (grid rows):       %8.2f ms (%8.2f), CPU %8.2f ms, %d rows\n", fill,
+              Median(fills), Best(fillsCpu), rows);
+  std::printf("  of which the entry until it returns:   %8.2f ms (%8.2f), the view's repaint after it %.2f ms (%.2f)\n",
+              Best(entries), Median(entries), Best(repaints), Median(repaints));
+  std::printf("  same fill, rows built, no grid:         %8.2f ms (%8.2f)\n", Best(bare), Median(bare));
+  std::printf("COBOL start + read next, own process:      %8.2f ms (%8.2f), CPU %8.2f ms, %s contracts\n", loop,
+              Median(loops), Best(loopsCpu), counted.c_str());
+  std::printf("ratio fill / COBOL: %.2f best, %.2f median, %.2f CPU (goal <= 1.3)\n", fill / loop,
+              Median(fills) / Median(loops), Best(fillsCpu) / Best(loopsCpu));
   std::printf(
       "memory: VmRSS %ld KiB before the grid, %ld KiB with the grid filled (+%ld KiB);\n"
-      "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end (COBOL run-time included)\n",
+      "        peak (VmHWM) %ld KiB after the fills, %ld KiB at the end\n",
       rssBeforeGrid, rssFilled, rssFilled - rssBeforeGrid, peakFilled, StatusKiB("VmHWM:"));
   return 0;
 }

@@ -87,7 +87,14 @@ GridControl::~GridControl() {
 
 void GridControl::applyState(const ControlState& state) {
   model_.setColumns(state.columns);
+  // While the heading does not repaint, a resized column only records its width: with
+  // updates on, each one works out the positions of all columns before it to repaint
+  // them, and a state of many columns would take a time that grows with their square.
+  QHeaderView* heading = horizontalHeader();
+  const bool updates = heading->updatesEnabled();
+  heading->setUpdatesEnabled(false);
   for (std::size_t i = 0; i < state.columns.size(); ++i) setColumnWidth(static_cast<int>(i), state.columns[i].width);
+  heading->setUpdatesEnabled(updates);
   setSelectType(state.selectionType);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/objrt/GridModel.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace objrt {
 
-GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) { indexColumnNames(); }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : announcedRows_; }
 
 int GridModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());
@@ -15,7 +18,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return HostToQString(rows_[index.row()].texts[index.column()]);
+      return HostToQString(rows_[index.row()].texts.at(index.column()));
     case Qt::BackgroundRole:
       if (auto c = cellBackColor(index.row(), index.column())) return *c;
       return {};
@@ -35,36 +38,127 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 }
 
 void GridModel::setColumns(std::vector<ColumnInfo> columns) {
+  announceAppendedRows();
   beginResetModel();
   columns_ = std::move(columns);
+  indexColumnNames();
   rows_.clear();
+  announcedRows_ = 0;
   endResetModel();
+}
+
+std::size_t GridModel::nameHash(std::string_view name) {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+void GridModel::indexColumnNames() {
+  std::size_t size = 16;
+  while (size < 2 * columns_.size()) size *= 2;
+  nameSlots_.assign(size, -1);
+  foundNext_.assign(columns_.size() + 1, -1);
+  lastFound_ = -1;
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    for (std::size_t s = nameHash(columns_[i].name) & mask;; s = (s + 1) & mask) {
+      if (nameSlots_[s] < 0) {
+        nameSlots_[s] = static_cast<int>(i);
+        break;
+      }
+      if (columns_[static_cast<std::size_t>(nameSlots_[s])].name == columns_[i].name) break;  // the first one stays
+    }
+  }
 }
 
 int GridModel::columnWithName(std::string_view name) const {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  for (std::size_t i = 0; i < columns_.size(); ++i) {
-    if (columns_[i].name == name) return static_cast<int>(i);
+  int& next = foundNext_[static_cast<std::size_t>(lastFound_ + 1)];
+  if (next >= 0 && columns_[static_cast<std::size_t>(next)].name == name) return lastFound_ = next;
+  const std::size_t mask = nameSlots_.size() - 1;
+  for (std::size_t s = nameHash(name) & mask;; s = (s + 1) & mask) {
+    const int column = nameSlots_[s];
+    if (column < 0 || columns_[static_cast<std::size_t>(column)].name == name) {
+      next = column;
+      return lastFound_ = column;
+    }
   }
-  return -1;
+}
+
+GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::size_t columns) {
+  std::size_t kept = std::min(texts.size(), columns);
+  while (kept > 0 && texts[kept - 1].empty()) --kept;
+  if (kept == 0) return;
+  std::size_t bytes = 0;
+  for (std::size_t c = 0; c < kept; ++c) bytes += texts[c].size();
+  block_ = std::make_unique_for_overwrite<char[]>(4 * (kept + 1) + bytes);
+  char* out = block_.get();
+  const auto put = [&out](std::uint32_t w) {
+    std::memcpy(out, &w, 4);
+    out += 4;
+  };
+  put(static_cast<std::uint32_t>(kept));
+  std::uint32_t end = 0;
+  for (std::size_t c = 0; c < kept; ++c) put(end += static_cast<std::uint32_t>(texts[c].size()));
+  for (std::size_t c = 0; c < kept; ++c) {
+    std::memcpy(out, texts[c].data(), texts[c].size());
+    out += texts[c].size();
+  }
+}
+
+std::uint32_t GridModel::PackedTexts::word(std::size_t i) const {
+  std::uint32_t w = 0;
+  std::memcpy(&w, block_.get() + 4 * i, 4);
+  return w;
+}
+
+std::string_view GridModel::PackedTexts::at(std::size_t column) const {
+  if (!block_) return {};
+  const std::size_t kept = word(0);
+  if (column >= kept) return {};
+  const std::size_t begin = column == 0 ? 0 : word(column);
+  return std::string_view(block_.get() + 4 * (kept + 1) + begin, word(column + 1) - begin);
+}
+
+std::vector<std::string> GridModel::PackedTexts::unpacked(std::size_t columns) const {
+  std::vector<std::string> texts(columns);
+  for (std::size_t c = 0; c < columns; ++c) texts[c] = std::string(at(c));
+  return texts;
 }
 
 GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {
-  texts.resize(columns_.size());
-  return RowData{std::move(texts), nullptr};
+  return RowData{PackedTexts(texts, columns_.size()), nullptr};
 }
 
-int GridModel::appendRow(std::vector<std::string> texts) { return insertRow(rows(), std::move(texts)); }
+int GridModel::appendRow(std::vector<std::string> texts) {
+  if (appendBatches_ == 0) return insertRow(rows(), std::move(texts));
+  rows_.push_back(makeRow(std::move(texts)));
+  return rows() - 1;
+}
+
+void GridModel::closeAppendBatch() {
+  if (appendBatches_ > 0 && --appendBatches_ == 0) announceAppendedRows();
+}
+
+void GridModel::announceAppendedRows() {
+  if (announcedRows_ == rows()) return;
+  beginInsertRows(QModelIndex(), announcedRows_, rows() - 1);
+  announcedRows_ = rows();
+  endInsertRows();
+}
 
 int GridModel::insertRow(int position, std::vector<std::string> texts) {
+  announceAppendedRows();
   position = std::clamp(position, 0, rows());
   beginInsertRows(QModelIndex(), position, position);
   rows_.insert(rows_.begin() + position, makeRow(std::move(texts)));
+  announcedRows_ = rows();
   endInsertRows();
   return position;
 }
 
 bool GridModel::setRowTexts(int row, std::vector<std::string> texts) {
+  announceAppendedRows();
   if (row < 0 || row >= rows()) return false;
   rows_[row].texts = makeRow(std::move(texts)).texts;
   if (!columns_.empty()) emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
@@ -72,9 +166,11 @@ bool GridModel::setRowTexts(int row, std::vector<std::string> texts) {
 }
 
 void GridModel::clear() {
+  announceAppendedRows();
   if (rows_.empty()) return;
   beginRemoveRows(QModelIndex(), 0, rows() - 1);
   rows_.clear();
+  announcedRows_ = 0;
   endRemoveRows();
 }
 
@@ -83,17 +179,21 @@ bool GridModel::hasCell(int row, int column) const {
 }
 
 std::string GridModel::cellText(int row, int column) const {
-  return hasCell(row, column) ? rows_[row].texts[column] : std::string();
+  return hasCell(row, column) ? std::string(rows_[row].texts.at(column)) : std::string();
 }
 
 bool GridModel::setCellText(int row, int column, std::string_view text) {
+  announceAppendedRows();
   if (!hasCell(row, column)) return false;
-  rows_[row].texts[column] = std::string(text);
+  std::vector<std::string> texts = rows_[row].texts.unpacked(columns_.size());
+  texts[column] = std::string(text);
+  rows_[row].texts = PackedTexts(texts, columns_.size());
   emit dataChanged(index(row, column), index(row, column));
   return true;
 }
 
 GridModel::Colours* GridModel::colours(int row, int column) {
+  announceAppendedRows();
   if (!hasCell(row, column)) return nullptr;
   auto& c = rows_[row].colours;
   if (!c) c = std::make_unique<std::vector<Colours>>(columns_.size());

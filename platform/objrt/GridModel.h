@@ -32,9 +32,16 @@ class GridModel : public QAbstractTableModel {
   // The index of the column named `name` (exact; trailing blanks of `name` ignored), -1.
   int columnWithName(std::string_view name) const;
 
+  // Every row, those appended in an open batch included (rowCount() counts the rows the
+  // views have been told of).
   int rows() const { return static_cast<int>(rows_.size()); }
   // Texts beyond the last column are dropped; missing ones are empty.
   int appendRow(std::vector<std::string> texts);
+  // While a batch is open, appended rows are told to the views in one insertion when the
+  // last batch closes (or before any other change of the table), not one by one: a fill
+  // of thousands of rows pays the views' work once.
+  void openAppendBatch() { ++appendBatches_; }
+  void closeAppendBatch();
   // Inserts at `position`, clamped to 0 .. rows(); answers the row's index.
   int insertRow(int position, std::vector<std::string> texts);
   bool setRowTexts(int row, std::vector<std::string> texts);
@@ -56,15 +63,46 @@ class GridModel : public QAbstractTableModel {
   struct Colours {
     std::optional<QColor> back, fore;
   };
+  // A row's texts in one block: how many are kept (up to the last that is not empty),
+  // where each ends, then their bytes. One allocation a row, whatever its texts.
+  class PackedTexts {
+   public:
+    PackedTexts() = default;
+    PackedTexts(const std::vector<std::string>& texts, std::size_t columns);
+    // The text of `column`; empty beyond the texts kept.
+    std::string_view at(std::size_t column) const;
+    std::vector<std::string> unpacked(std::size_t columns) const;
+
+   private:
+    std::uint32_t word(std::size_t i) const;
+    std::unique_ptr<char[]> block_;  // null when no text is kept
+  };
   struct RowData {
-    std::vector<std::string> texts;
+    PackedTexts texts;
     std::unique_ptr<std::vector<Colours>> colours;  // only for rows with coloured cells
   };
   RowData makeRow(std::vector<std::string> texts) const;
+  // Tells the views of the rows appended in a batch.
+  void announceAppendedRows();
   Colours* colours(int row, int column);
 
+  // Column names hashed into a table of twice as many slots or more (a power of two),
+  // each slot -1 or the index of the first column of its name, found by probing the
+  // slots after the name's own: a lookup takes the same short time whatever the number
+  // of columns, and the row builder makes dozens of them for every row.
+  static std::size_t nameHash(std::string_view name);
+  void indexColumnNames();
+
   std::vector<ColumnInfo> columns_;
+  std::vector<int> nameSlots_;
+  // Callers ask for the same names in the same order row after row: the column found
+  // after column c last time (at c + 1; at 0 after a name that was not found) is tried
+  // first, and the hash only when it bears another name.
+  mutable std::vector<int> foundNext_;
+  mutable int lastFound_ = -1;
   std::vector<RowData> rows_;
+  int announcedRows_ = 0;  // the rows the views know: all but those of an open batch
+  int appendBatches_ = 0;
 };
 
 }  // namespace objrt

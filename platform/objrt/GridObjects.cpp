@@ -13,14 +13,10 @@
 namespace objrt {
 namespace {
 
-std::vector<std::string> textsOf(const SafeArray& values, int columns) {
-  std::vector<std::string> texts(static_cast<std::size_t>(std::max(columns, 0)));
-  // Only indices of elements the array has: their sum with the lower bound fits.
-  const int present = std::min(columns, values.size());
-  for (int c = 0; c < present; ++c) {
-    if (auto v = values.element(values.lowerBound() + c)) texts[c] = std::move(*v);
-  }
-  return texts;
+// The texts of a row from `values`, element i to column i (counted from the array's lower
+// bound); taken out of an array that no one else holds.
+std::vector<std::string> textsOf(SafeArray values, int columns) {
+  return values.takeTexts(static_cast<std::size_t>(std::max(columns, 0)));
 }
 
 }  // namespace
@@ -65,6 +61,19 @@ std::int32_t RowSet::add(std::int32_t position, const SafeArray& values) {
 std::int32_t RowSet::append(const SafeArray& values) {
   if (!grid_) return -1;
   return grid_->table().appendRow(textsOf(values, grid_->table().columnCount()));
+}
+
+std::int32_t RowSet::append(SafeArray&& values) {
+  if (!grid_) return -1;
+  return grid_->table().appendRow(textsOf(std::move(values), grid_->table().columnCount()));
+}
+
+RowSet::AppendBatch::AppendBatch(const RowSet& rows) : grid_(rows.grid_) {
+  if (grid_) grid_->table().openAppendBatch();
+}
+
+RowSet::AppendBatch::~AppendBatch() {
+  if (grid_) grid_->table().closeAppendBatch();
 }
 
 Row RowSet::getitem(std::int32_t row) const { return grid_ ? Row(grid_, row) : Row(); }

@@ -146,13 +146,26 @@ class SafeArray {
   // Puts the first `length` characters of `text` at `index` as a string value; an index
   // outside the bounds, or a negative length, changes nothing.
   void putstringasvariant(std::int32_t index, std::int32_t length, const char* text);
+  // The same with the whole of `text`, taken over rather than copied.
+  void putstringasvariant(std::int32_t index, std::string&& text);
   std::int32_t lowerBound() const { return lowerBound_; }
   std::int32_t size() const;
   // The value at `index`; empty when the element holds nothing or is out of bounds.
   std::optional<std::string> element(std::int32_t index) const;
+  // The texts of the elements in order, `count` of them (an empty element, or one the
+  // array does not have, gives an empty text): taken out of the array when no other
+  // reference shares its elements (the array is left with empty elements), else copied.
+  std::vector<std::string> takeTexts(std::size_t count);
 
  private:
-  std::shared_ptr<std::vector<std::optional<std::string>>> values_;
+  struct Values {
+    std::vector<std::string> texts;  // empty after takeTexts() until a string is put
+    std::vector<char> present;       // one per element: 1 where it holds a string
+  };
+  // The position of `index` in the elements; -1 out of bounds or for a null array.
+  std::int64_t position(std::int32_t index) const;
+
+  std::shared_ptr<Values> values_;
   std::int32_t lowerBound_ = 0;
 };
 
@@ -202,8 +215,10 @@ class RowSet {
   // Inserts a row at `position` (clamped to 0 .. row count) and answers its index;
   // -1 for a null row set.
   std::int32_t add(std::int32_t position, const SafeArray& values);
-  // Appends a row and answers its index; -1 for a null row set.
+  // Appends a row and answers its index; -1 for a null row set. An array that no other
+  // reference shares gives up its texts instead of copying them.
   std::int32_t append(const SafeArray& values);
+  std::int32_t append(SafeArray&& values);
   Row getitem(std::int32_t row) const;
   // Removes every row.
   void reset();
@@ -217,6 +232,18 @@ class RowSet {
 
   // Not messages of the class library; for the grid commands.
   std::int32_t rowCount() const;
+  // While an AppendBatch of the row set lives, its grid tells its view of the appended
+  // rows once, when the batch ends, instead of row by row (see GridModel).
+  class AppendBatch {
+   public:
+    explicit AppendBatch(const RowSet& rows);
+    ~AppendBatch();
+    AppendBatch(const AppendBatch&) = delete;
+    AppendBatch& operator=(const AppendBatch&) = delete;
+
+   private:
+    QPointer<GridControl> grid_;
+  };
   std::int32_t currentRow() const;                 // -1 when there is none
   std::vector<std::int32_t> selectedRows() const;  // ascending
   std::int32_t selectType() const;

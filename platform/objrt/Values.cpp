@@ -1,5 +1,6 @@
 // Plain values of the class library: character arrays, safe arrays, streams and
 // dictionaries.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,25 +21,49 @@ bool SafeArray::boundsFit(std::int32_t elements, std::int32_t lowerBound) {
 
 SafeArray::SafeArray(std::int32_t elements, std::int32_t lowerBound) : lowerBound_(lowerBound) {
   if (boundsFit(elements, lowerBound)) {
-    values_ =
-        std::make_shared<std::vector<std::optional<std::string>>>(static_cast<std::size_t>(std::max(elements, 0)));
+    const auto n = static_cast<std::size_t>(std::max(elements, 0));
+    values_ = std::make_shared<Values>(Values{std::vector<std::string>(n), std::vector<char>(n, 0)});
   }
 }
 
-std::int32_t SafeArray::size() const { return values_ ? static_cast<std::int32_t>(values_->size()) : 0; }
+std::int32_t SafeArray::size() const { return values_ ? static_cast<std::int32_t>(values_->present.size()) : 0; }
+
+std::int64_t SafeArray::position(std::int32_t index) const {
+  if (!values_) return -1;
+  const std::int64_t i = static_cast<std::int64_t>(index) - lowerBound_;
+  return i >= 0 && i < static_cast<std::int64_t>(values_->present.size()) ? i : -1;
+}
 
 void SafeArray::putstringasvariant(std::int32_t index, std::int32_t length, const char* text) {
-  if (!values_ || length < 0 || (text == nullptr && length > 0)) return;
-  const std::int64_t i = static_cast<std::int64_t>(index) - lowerBound_;
-  if (i < 0 || i >= static_cast<std::int64_t>(values_->size())) return;
-  (*values_)[static_cast<std::size_t>(i)] = std::string(text == nullptr ? "" : text, static_cast<std::size_t>(length));
+  if (length < 0 || (text == nullptr && length > 0)) return;
+  putstringasvariant(index, std::string(text == nullptr ? "" : text, static_cast<std::size_t>(length)));
+}
+
+void SafeArray::putstringasvariant(std::int32_t index, std::string&& text) {
+  if (const std::int64_t i = position(index); i >= 0) {
+    if (values_->texts.size() != values_->present.size()) values_->texts.resize(values_->present.size());
+    values_->texts[static_cast<std::size_t>(i)] = std::move(text);
+    values_->present[static_cast<std::size_t>(i)] = 1;
+  }
 }
 
 std::optional<std::string> SafeArray::element(std::int32_t index) const {
-  if (!values_) return std::nullopt;
-  const std::int64_t i = static_cast<std::int64_t>(index) - lowerBound_;
-  if (i < 0 || i >= static_cast<std::int64_t>(values_->size())) return std::nullopt;
-  return (*values_)[static_cast<std::size_t>(i)];
+  const std::int64_t i = position(index);
+  if (i < 0 || !values_->present[static_cast<std::size_t>(i)]) return std::nullopt;
+  return values_->texts[static_cast<std::size_t>(i)];
+}
+
+std::vector<std::string> SafeArray::takeTexts(std::size_t count) {
+  std::vector<std::string> texts;
+  if (values_ && values_.use_count() == 1) {
+    texts = std::move(values_->texts);
+    values_->texts.clear();  // made again when a string is put
+    std::fill(values_->present.begin(), values_->present.end(), 0);
+  } else if (values_) {
+    texts = values_->texts;
+  }
+  texts.resize(count);
+  return texts;
 }
 
 Dictionary::Dictionary(std::int32_t /*size: a first capacity, nothing to reserve in a map*/)

@@ -62,6 +62,8 @@ FileStatus dbErrorStatus(int error) {
   return status::PermanentError;
 }
 
+constexpr u_int32_t kPrimeCacheBytes = 4 * 1024 * 1024;
+
 // libdb reports its own diagnostics to stderr unless told otherwise; statuses say it all.
 void quietErrors(const DB_ENV*, const char*, const char*) {}
 
@@ -149,6 +151,13 @@ FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
   DB* db = nullptr;
   if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
+  // Reading in the order of an alternate key looks each record up in the prime key file:
+  // with libdb's default cache (256 KiB) its inner pages do not stay, and each lookup
+  // reads about two pages; with this cache, about one. The cache is this handle's own.
+  if (key == 0 && db->set_cachesize(db, 0, kPrimeCacheBytes, 1) != 0) {
+    db->close(db, 0);
+    return status::PermanentError;
+  }
   if (keys[key].duplicates && db->set_flags(db, DB_DUP) != 0) {
     db->close(db, 0);
     return status::PermanentError;

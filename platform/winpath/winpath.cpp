@@ -5,7 +5,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "platform/codepage/Codepage.h"
 
 namespace winpath {
 namespace {
@@ -28,22 +31,49 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of `folder` that `component` names: the exact spelling when it exists,
-// else the first entry equal to it ignoring case, else the component as written.
-std::string matchEntry(const std::string& folder, const std::string& component) {
-  const std::string base = folder.empty() ? "." : folder;
-  if (exists(base + "/" + component)) return component;
+// The component's bytes as UTF-8, converted from the host code page; empty when they are
+// the same (plain ASCII, or a UTF-8 code page) or when a byte has no character there.
+std::string utf8Form(const std::string& component) {
+  bool ascii = true;
+  for (const char c : component) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) continue;
+    ascii = false;
+    if (!codepage::CharacterOf(byte)) return std::string();
+  }
+  if (ascii) return std::string();
+  std::string utf8 = codepage::HostToUtf8(component);
+  return utf8 == component ? std::string() : utf8;
+}
+
+// The entry of `folder` that `name` names: the exact spelling when it exists, else the
+// first entry equal to it ignoring case.
+std::optional<std::string> findEntry(const std::string& base, const std::string& name) {
+  if (exists(base + "/" + name)) return name;
   DIR* dir = ::opendir(base.c_str());
-  if (dir == nullptr) return component;
-  std::string found = component;
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
   while (dirent* e = ::readdir(dir)) {
-    if (equalsIgnoreCase(e->d_name, component)) {
+    if (equalsIgnoreCase(e->d_name, name)) {
       found = e->d_name;
       break;
     }
   }
   ::closedir(dir);
   return found;
+}
+
+// The entry of `folder` that `component` names as written; failing that, the entry that
+// its UTF-8 form names (Quintrel writes names in its code page, folders made on Linux
+// have UTF-8 names); else the component as written. Bytes as written come first, so
+// names that programs created with those bytes still match.
+std::string matchEntry(const std::string& folder, const std::string& component) {
+  const std::string base = folder.empty() ? "." : folder;
+  if (std::optional<std::string> entry = findEntry(base, component)) return *entry;
+  if (const std::string utf8 = utf8Form(component); !utf8.empty()) {
+    if (std::optional<std::string> entry = findEntry(base, utf8)) return *entry;
+  }
+  return component;
 }
 
 std::vector<std::string> splitComponents(std::string_view name) {

@@ -7,8 +7,10 @@
 //    (QUINTREL_ROOT defaults to $HOME/.quintrel);
 //  - backslashes (and slashes) separate components;
 //  - each component matches an existing directory entry case-insensitively, an exact
-//    match first, as Windows does; a component that does not exist keeps its spelling
-//    and so do all after it. Nothing is created here.
+//    match first, as Windows does; a component that matches no entry as written is
+//    matched the same way in its UTF-8 form, converted from the host code page (a
+//    folder "t\xC3\xA9" for "t\xE9" in Windows-1252); a component that does not exist
+//    keeps its spelling and so do all after it. Nothing is created here.
 //  - a name that starts with '/' is a Linux path and is returned as it stands;
 //  - a name without a drive is relative to the working folder, with the same matching.
 #include <string>

@@ -381,6 +381,89 @@ TEST_F(GridTest, ControlsFromAClassNameOrASavedState) {
   EXPECT_EQ(empty.getdomainobject().getcolumnset().columnCount(), 0);
 }
 
+// A saved state of 200,000 columns (a host's wide table): every column with its name and
+// width, looked up by name, the first of two alike winning; the grid resets to it.
+TEST_F(GridTest, ASavedStateOfTwoHundredThousandColumns) {
+  constexpr int kColumns = 200000;
+  ControlState wide;
+  for (int i = 0; i < kColumns; ++i) {
+    wide.columns.push_back(ColumnInfo{"c" + std::to_string(i), QString("C%1").arg(i), 40 + i % 50});
+  }
+  wide.columns.back().name = "c7";  // the same name as column 7
+  ControlSite site =
+      findClass<ControlSiteClass>("olectlst")->fromstream(Window(&window), Stream(WriteControlState(wide)));
+  ASSERT_FALSE(site.isNull());
+  site.show();
+  site.setrectangle(0, 0, 500, 300);
+  GridControl* grid = site.control();
+  ColumnSet columns = site.getdomainobject().getcolumnset();
+  ASSERT_EQ(columns.columnCount(), kColumns);
+  for (const int i : {0, 1, 7, 99999, kColumns - 2}) {
+    EXPECT_EQ(columns.getcolwithname("c" + std::to_string(i)), i);
+    EXPECT_EQ(grid->columnWidth(i), 40 + i % 50) << i;
+    EXPECT_EQ(grid->table().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), QString("C%1").arg(i));
+  }
+  EXPECT_EQ(grid->columnWidth(kColumns - 1), 40 + (kColumns - 1) % 50);
+  EXPECT_EQ(columns.getcolwithname("c" + std::to_string(kColumns - 1)), -1);  // renamed
+  EXPECT_EQ(columns.getcolwithname("c7   "), 7);
+
+  RowSet rows = site.getdomainobject().getrowset();
+  rows.append(rowArray({"first", "second"}));
+  CellSet cells = site.getdomainobject().getcellset();
+  EXPECT_EQ(cells.getitem(0, kColumns - 2).getvalue(), "");
+  cells.getitem(0, kColumns - 2).setvalue("far");
+  EXPECT_EQ(cells.getitem(0, kColumns - 2).getvalue(), "far");
+  EXPECT_EQ(cells.getitem(0, 1).getvalue(), "second");
+  EXPECT_EQ(cells.getitem(0, 2).getvalue(), "");
+  grid->setColumnWidth(5, 300);
+  site.getdomainobject().reset();
+  EXPECT_EQ(rows.rowCount(), 0);
+  EXPECT_EQ(grid->columnWidth(5), 45);
+  EXPECT_EQ(columns.getcolwithname("c99999"), 99999);
+}
+
+// A fill's rows reach the view at once when its batch ends; any other change of the table
+// in between tells the view of them first. Arrays no one else holds give up their texts.
+TEST_F(GridTest, RowsAppendedInABatchReachTheViewTogether) {
+  GridControl* grid = makeGrid();
+  RowSet rows = ControlSite(grid).getdomainobject().getrowset();
+  CellSet cells = ControlSite(grid).getdomainobject().getcellset();
+  int inserted = 0;
+  QObject::connect(&grid->table(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+  SafeArray kept = rowArray({"kept", "by the host"});
+  {
+    RowSet::AppendBatch batch(rows);
+    EXPECT_EQ(rows.append(rowArray({"A", "first"})), 0);
+    EXPECT_EQ(rows.append(kept), 1);
+    EXPECT_EQ(rows.append(rowArray({"C"})), 2);
+    EXPECT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(grid->model()->rowCount(), 0);  // the view is told later
+    EXPECT_EQ(cells.getitem(1, 1).getvalue(), "by the host");
+    EXPECT_EQ(inserted, 0);
+  }
+  EXPECT_EQ(inserted, 1);
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_EQ(grid->model()->data(grid->model()->index(2, 0)).toString(), "C");
+  EXPECT_EQ(kept.element(1), "by the host");  // a shared array keeps its texts
+
+  {
+    RowSet::AppendBatch batch(rows);
+    rows.append(rowArray({"D"}));
+    cells.getitem(3, 1).setvalue("set");  // tells the view of row 3 first
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    rows.append(rowArray({"E"}));
+  }
+  EXPECT_EQ(grid->model()->rowCount(), 5);
+  EXPECT_EQ(cells.getitem(3, 1).getvalue(), "set");
+  {
+    RowSet::AppendBatch batch(rows);
+    rows.append(rowArray({"F"}));
+    rows.reset();
+  }
+  EXPECT_EQ(grid->model()->rowCount(), 0);
+  EXPECT_EQ(rows.rowCount(), 0);
+}
+
 TEST(Windows, ClassNamesAncestorsAndPanes) {
   QMainWindow main;
   auto* area = new QMdiArea;

@@ -49,6 +49,30 @@ TEST_F(WinpathTest, ExactSpellingWinsOverAnotherCase) {
   EXPECT_EQ(winpath::toLinux("O:\\TREMALK4"), (root / "o" / "TREMALK4").string());
 }
 
+// Quintrel passes names in its code page (Windows-1252: "t\xE9" is "té"); folders made on
+// Linux have UTF-8 names ("t\xC3\xA9"). Bytes as written win over the UTF-8 form.
+TEST_F(WinpathTest, ANameInTheHostCodePageFindsItsUtf8Folder) {
+  const fs::path o = root / "o";
+  fs::create_directories(o / "t\xC3\xA9" / "dati");
+  fs::create_directories(o / "Citt\xC3\xA0");
+  fs::create_directories(o / "caf\xE9");
+  fs::create_directories(o / "caf\xC3\xA9");
+  struct Case {
+    const char* name;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"O:\\t\xE9\\dati\\CNTEELEN.DAT", o / "t\xC3\xA9" / "dati" / "CNTEELEN.DAT"},
+      {"O:\\T\xE9\\DATI", o / "t\xC3\xA9" / "dati"},  // ASCII letters still match ignoring case
+      {"O:\\t\xC3\xA9", o / "t\xC3\xA9"},             // a UTF-8 name as it stands
+      {"O:\\citt\xE0", o / "Citt\xC3\xA0"},
+      {"O:\\caf\xE9", o / "caf\xE9"},  // the raw bytes exist: they win
+      {"O:\\caf\xC3\xA9", o / "caf\xC3\xA9"},
+      {"O:\\n\xE9", o / "n\xE9"},  // nothing matches: the name keeps its bytes
+  };
+  for (const Case& k : cases) EXPECT_EQ(winpath::toLinux(k.name), k.expected.string()) << k.name;
+}
+
 TEST_F(WinpathTest, RelativeNamesStartAtTheWorkingFolder) {
   const fs::path old = fs::current_path();
   fs::current_path(root / "o");
