@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ std::string run(const std::string& command) { return testsupport::Shell(command)
 // written out yet, until release() sends it a line.
 class HeldByCobol {
  public:
-  HeldByCobol(const std::string& program, const std::string& file, int count) {
+  HeldByCobol(const std::string& program, const std::string& file, int count, bool spread = false) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -126,6 +127,7 @@ class HeldByCobol {
       ::close(out[0]);
       ::setenv("IXFILE", file.c_str(), 1);
       ::setenv("IXCOUNT", std::to_string(count).c_str(), 1);
+      ::setenv("IXSPREAD", spread ? "Y" : "N", 1);
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -225,10 +227,11 @@ class CobolInterop : public ::testing::Test {
     if (run("command -v cobc").empty()) GTEST_SKIP() << "cobc is not installed";
     ASSERT_TRUE(std::filesystem::exists(programs_->file("ixread"))) << compileOutput_;
   }
-  // A file of `count` records written by COBOL (key 2 holds one value: a tree of duplicates).
-  std::string writtenByCobol(const std::string& name, int count) {
+  // A file of `count` records written by COBOL (key 2 holds one value: a tree of
+  // duplicates; or, `spread`, 90 values whose duplicates stay on the leaves of the key).
+  std::string writtenByCobol(const std::string& name, int count, bool spread = false) {
     const std::string file = dir.file(name);
-    HeldByCobol writer(programs_->file("ixhold"), file, count);
+    HeldByCobol writer(programs_->file("ixhold"), file, count, spread);
     EXPECT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
     EXPECT_EQ(writer.release(), "CLOSE 00\n");
     return file;
@@ -422,5 +425,90 @@ TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
     const auto [records, status] = readKeyOrder(f, 2, 3000);
     EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
     EXPECT_LT(records, 3000);
+  }
+}
+
+namespace {
+
+std::uint16_t u16At(const std::string& bytes, std::size_t at) {
+  std::uint16_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 2);
+  return v;
+}
+
+void put16(std::string& bytes, std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); }
+
+// Where the item table of the page at `page` gives the offset of item `slot`.
+std::size_t slotEntry(std::size_t page, std::size_t slot) { return page + 26 + 2 * slot; }
+
+// The leaf of `type` halfway along its chain.
+std::size_t middleLeaf(const std::string& bytes, unsigned char type) {
+  const std::vector<std::size_t> chain = leafChain(bytes, type);
+  return chain.empty() ? 0 : chain[chain.size() / 2];
+}
+
+}  // namespace
+
+// Damage that leaves every page well formed on its own but contradicts the rest of the
+// file (an item count lowered, a count of a tree of duplicates that is not what it
+// counts, an item referenced twice, an alternate entry that names another record): the
+// read that meets it gives 30, never fewer or other records with an ordinary end; the
+// reads after it give 46 until the next start.
+TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
+  const std::string one = writtenByCobol("one", 3000);              // key 2: one tree of duplicates
+  const std::string spread = writtenByCobol("spread", 3000, true);  // key 2: duplicates on its leaves
+  struct Damage {
+    const char* what;
+    bool spreadFile;
+    int keyFile;  // the key file damaged
+    int keyOrder;
+    // Damages the bytes of the key file; false when the page to damage is not found.
+    std::function<bool(std::string&)> damage;
+  };
+  const auto countLowered = [](unsigned char type) {
+    return [type](std::string& b) {
+      const std::size_t leaf = middleLeaf(b, type);
+      if (leaf == 0 || u16At(b, leaf + 20) < 4) return false;
+      put16(b, leaf + 20, static_cast<std::uint16_t>(u16At(b, leaf + 20) - 2));
+      return true;
+    };
+  };
+  // Item `slot` of the middle leaf of `type` named in the table where item `other` is.
+  const auto slotRepeated = [](unsigned char type, std::size_t slot, std::size_t other) {
+    return [=](std::string& b) {
+      const std::size_t leaf = middleLeaf(b, type);
+      if (leaf == 0) return false;
+      put16(b, slotEntry(leaf, slot), u16At(b, slotEntry(leaf, other)));
+      return true;
+    };
+  };
+  const std::vector<Damage> cases = {
+      {"prime key leaf: item count lowered by two", false, 0, 0, countLowered(5)},
+      {"unique alternate key leaf: item count lowered by two", false, 1, 1, countLowered(5)},
+      {"duplicates key leaf: item count lowered by two", true, 2, 2, countLowered(5)},
+      {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
+      {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
+      {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},
+  };
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    const std::string file = d.spreadFile ? spread : one;
+    const std::string path = file + (d.keyFile == 0 ? "" : "." + std::to_string(d.keyFile));
+    const std::string good = testsupport::readAll(path);
+    std::string bytes = good;
+    ASSERT_TRUE(d.damage(bytes)) << "no page to damage";
+    testsupport::writeAll(path, bytes);
+    IndexedFile f = makeFile();
+    const FileStatus open = f.openInput(file);
+    if (open.is("00")) {
+      const auto [records, status] = readKeyOrder(f, d.keyOrder, 3000);
+      EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
+      std::string r(kLength, ' ');
+      EXPECT_EQ(f.readNext(r.data()).text(), "46");
+      EXPECT_EQ(f.readNext(r.data()).text(), "46");
+    } else {
+      EXPECT_EQ(open.text(), "30");
+    }
+    testsupport::writeAll(path, good);
   }
 }
