@@ -67,10 +67,10 @@ std::size_t validLeafItem(const unsigned char* page, std::size_t pageSize, std::
     if (!validPointer(target, self)) return 0;
     // An overflow item names overflow pages; a duplicate item the root of a tree of duplicates.
     if (links != nullptr) {
-      links->push_back(
-          type == kOverflowItem
-              ? PageLink{target, typeBit(kOverflow), 0}
-              : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate), 0});
+      links->push_back(type == kOverflowItem
+                           ? PageLink{target, typeBit(kOverflow), 0}
+                           : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate),
+                                      0, kTreeRoot});
     }
     return kOverflowItemSize;
   }
@@ -89,7 +89,10 @@ std::size_t validInternalItem(const unsigned char* page, std::size_t pageSize, s
                               unsigned char pageType, unsigned char level, std::vector<PageLink>* links) {
   if (pageType == kInternalRecno) {
     if (offset + kRecnoInternalSize > pageSize || !validPointer(u32(page + offset), self)) return 0;
-    if (links != nullptr) links->push_back(childLink(u32(page + offset), pageType, level));
+    if (links != nullptr) {
+      links->push_back(childLink(u32(page + offset), pageType, level));
+      links->back().count = u32(page + offset + 4);  // the records below the child
+    }
     return kRecnoInternalSize;
   }
   if (offset + kBtreeInternalHeader > pageSize) return 0;
@@ -237,10 +240,11 @@ void clearFreeSpace(unsigned char* page, std::size_t size) {
 // could not get). So each count is cut to what its subtree can hold: on the level just
 // above the leaves, to the items of the leaf (its header is read, a few bytes a child);
 // higher up, to the most that a subtree of that height can hold. A child that is not
-// there, or is no leaf of a tree of duplicates, is damage and fails the page: counted
-// empty, libdb would skip it and hide its records. (In a file this process has written
-// to, the file may lag behind the pages libdb holds changed in its cache: there such a
-// child is only counted empty.)
+// there, is no leaf of a tree of duplicates, or holds another number of items than its
+// count says, is damage and fails the page: libdb would skip the child, or some of its
+// items. (In a file this process has written to, the file may lag behind the pages libdb
+// holds changed in its cache: there a count is only cut to what the child holds.) Counts
+// further up are held against the pages they count as those are read (consistentLinks).
 bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool fileIsCurrent) {
   if (page[25] != kInternalRecno) return true;
   const std::uint64_t perLeaf = (pageSize - kHeader) / 5;       // item index 2, item header 3
@@ -259,7 +263,8 @@ bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool f
       const bool leaf = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header) &&
                         header[25] == kLeafRecno && u32(header + 8) == u32(item);
       holds = leaf ? u16(header + 20) : 0;
-      if (fileIsCurrent && !leaf) return false;
+      // The count of a leaf is its items: one that differs would skip items or the leaf.
+      if (fileIsCurrent && (!leaf || u32(item + 4) != holds)) return false;
     }
     if (u32(item + 4) > holds) {
       const auto bounded = static_cast<std::uint32_t>(holds);
@@ -294,6 +299,11 @@ struct PageKind {
   std::uint32_t prev = kNoPage;  // leaves: the previous and next leaves, as read or expected
   std::uint32_t next = kNoPage;
   std::uint32_t shape = 0;  // read: the item count and the start of the items
+  // Pages of a tree of duplicates: the records the page counts (a leaf its items, an
+  // internal page the sum of its children's counts), or kAnyCount; expected: what the
+  // page pointing to it says, or kTreeRoot. `total`: the total the root keeps.
+  std::uint32_t count = kAnyCount;
+  std::uint32_t total = kAnyCount;
   bool operator==(const PageKind&) const = default;
 };
 
@@ -356,7 +366,22 @@ bool fits(const PageKind& page, const PageKind& expected) {
   return (expected.types == 0 || (page.types & expected.types) != 0) &&
          (expected.level == 0 || expected.level == page.level) &&
          (expected.prev == kNoPage || expected.prev == page.prev) &&
-         (expected.next == kNoPage || expected.next == page.next);
+         (expected.next == kNoPage || expected.next == page.next) &&
+         (expected.count == kAnyCount || (expected.count == kTreeRoot ? page.total : expected.count) == page.count);
+}
+
+// What a page of a tree of duplicates counts (see PageKind::count), and the total it keeps
+// when it is the root (the place of the previous page's link: internal pages have none).
+void countRecords(const unsigned char* page, PageKind& kind) {
+  const std::uint16_t entries = u16(page + 20);
+  if (page[25] == kLeafRecno || page[25] == kLeafDuplicate) {
+    kind.count = kind.total = entries;
+  } else if (page[25] == kInternalRecno) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < entries; ++i) sum += u32(page + u16(page + kHeader + 2 * i) + 4);
+    kind.count = static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, kTreeRoot - 1));
+    kind.total = u32(page + 12);
+  }
 }
 
 bool isLeaf(unsigned char type) { return type == kLeafBtree || type == kLeafRecno || type == kLeafDuplicate; }
@@ -387,14 +412,18 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     kind.prev = u32(page + 12);
     kind.next = u32(page + 16);
   }
-  if (size >= kHeader) kind.shape = u32(page + 20);
+  if (size >= kHeader) {
+    kind.shape = u32(page + 20);
+    countRecords(page, kind);
+  }
   const PageState& self = file.at(pageNumber);
   // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
   // taken down then, and every page read since was held against it.
   if (self.read == kind) return true;
   if (!fits(kind, self.expected)) return false;
   for (const PageLink& link : links) {
-    const PageKind wanted{link.types, link.level};
+    PageKind wanted{link.types, link.level};
+    wanted.count = link.count;
     if (const PageKind* read = file.read(link.target); read != nullptr && !fits(*read, wanted)) return false;
   }
   if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
@@ -405,6 +434,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     PageKind& wanted = file.at(link.target).expected;
     wanted.types = link.types;
     wanted.level = link.level;
+    if (link.count != kAnyCount) wanted.count = link.count;  // a leaf's link to its neighbour says none
   }
   return true;
 }

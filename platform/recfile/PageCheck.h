@@ -15,12 +15,17 @@
 
 namespace recfile::detail {
 
+// What a page of a tree of duplicates must count, as the page pointing to it says.
+constexpr std::uint32_t kAnyCount = 0xFFFFFFFFu;  // nothing said
+constexpr std::uint32_t kTreeRoot = 0xFFFFFFFEu;  // the root: the total it keeps
+
 // A page that a page points to, and the kinds it may be: a bit per page type allowed,
-// and the level (0: any).
+// the level (0: any), and, in a tree of duplicates, the records it must count.
 struct PageLink {
   std::uint32_t target;
   std::uint32_t types;
   unsigned char level;
+  std::uint32_t count = kAnyCount;
 };
 
 // True when the `size` bytes at `page` (a page of `pageSize` bytes, the missing tail

@@ -437,9 +437,13 @@ std::uint16_t u16At(const std::string& bytes, std::size_t at) {
 }
 
 void put16(std::string& bytes, std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); }
+void put32(std::string& bytes, std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 
-// Where the item table of the page at `page` gives the offset of item `slot`.
+// Where the item table of the page at `page` gives the offset of item `slot`, and the item.
 std::size_t slotEntry(std::size_t page, std::size_t slot) { return page + 26 + 2 * slot; }
+std::size_t itemAt(const std::string& bytes, std::size_t page, std::size_t slot) {
+  return page + u16At(bytes, slotEntry(page, slot));
+}
 
 // The leaf of `type` halfway along its chain.
 std::size_t middleLeaf(const std::string& bytes, unsigned char type) {
@@ -482,10 +486,36 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
       return true;
     };
   };
+  const auto dupRoot = [](const std::string& b) {
+    const std::vector<std::size_t> roots = pagesOfType(b, 4);
+    return roots.size() == 1 ? roots[0] : 0;
+  };
   const std::vector<Damage> cases = {
       {"prime key leaf: item count lowered by two", false, 0, 0, countLowered(5)},
       {"unique alternate key leaf: item count lowered by two", false, 1, 1, countLowered(5)},
       {"duplicates key leaf: item count lowered by two", true, 2, 2, countLowered(5)},
+      {"leaf of a tree of duplicates: item count 0", false, 2, 2,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 6);
+         if (leaf == 0) return false;
+         put16(b, leaf + 20, 0);
+         return true;
+       }},
+      {"tree of duplicates: the total on its root lowered by one", false, 2, 2,
+       [&](std::string& b) {
+         const std::size_t root = dupRoot(b);
+         if (root == 0) return false;
+         put32(b, root + 12, u32At(b, root + 12) - 1);
+         return true;
+       }},
+      {"tree of duplicates: a child's count lowered by one", false, 2, 2,
+       [&](std::string& b) {
+         const std::size_t root = dupRoot(b);
+         if (root == 0) return false;
+         const std::size_t item = itemAt(b, root, 1);
+         put32(b, item + 4, u32At(b, item + 4) - 1);
+         return true;
+       }},
       {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
       {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
       {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},

@@ -361,9 +361,9 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
 
 // A record count of a tree of duplicates that says more than the tree holds (a child's
 // count on its root, or the root's total): libdb would take the surplus as item numbers
-// past a leaf's end. The counts are bounded by what the leaves hold when the root is
-// read, so every duplicate reads once and the key ends with 10.
-TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
+// past a leaf's end. A count that is not what it counts is damage: the open or the read
+// that meets it gives 30, and no item past a leaf is read.
+TEST(IndexedFile, DuplicateCountPastItsLeafGives30) {
   TempFolder dir;
   const std::string name = dir.file("ix.dat");
   std::vector<std::string> many;
@@ -393,14 +393,17 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
     bytes[at] = static_cast<char>(bytes[at] + 1);
     testsupport::writeAll(name + ".2", bytes);
     IndexedFile f = makeFile();
-    ASSERT_EQ(f.openInput(name), status::Success);
+    const FileStatus open = f.openInput(name);
+    if (!open.is("00")) {
+      EXPECT_EQ(open.text(), "30");
+      continue;
+    }
     const std::string low(kLength, '\0');
-    ASSERT_EQ(f.start(2, low.data()), status::Success);
+    FileStatus st = f.start(2, low.data());
     std::string r(kLength, ' ');
-    FileStatus st;
     int read = 0;
-    while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
-    EXPECT_EQ(st.text(), "10");
-    EXPECT_EQ(read, 2000);
+    while (st.is("00") && (st = f.readNext(r.data())).is("00") && read < 5000) ++read;
+    EXPECT_EQ(st.text(), "30");
+    EXPECT_LT(read, 2000);
   }
 }
