@@ -342,14 +342,15 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   // An entry longer than any this file holds: a record of another length on the prime
   // key, damage on another.
   if (rc == DB_BUFFER_SMALL && currentKey == 0 && k.size <= k.ulen) return status::RecordTooLong;
-  if (rc != 0) {
-    // Damage: the cursor is not used again (libdb may have left it on a page it could
-    // not read); the reads after this one give "46", as after a failed start.
+  const FileStatus st = rc == 0 ? recordFromCursor(d, record) : status::PermanentError;
+  if (st == status::PermanentError) {
+    // Damage, met in the key file or in the record an entry names: the cursor is not used
+    // again (libdb may have left it on a page it could not read); the reads after this
+    // one give "46", as after a failed start.
     closeCursor();
     position = Position::None;
-    return status::PermanentError;
   }
-  return recordFromCursor(d, record);
+  return st;
 }
 
 // One more than the highest counter stored for `key` in a duplicates key file.

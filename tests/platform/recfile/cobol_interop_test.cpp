@@ -439,7 +439,7 @@ std::uint16_t u16At(const std::string& bytes, std::size_t at) {
 void put16(std::string& bytes, std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); }
 void put32(std::string& bytes, std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
 
-// Where the item table of the page at `page` gives the offset of item `slot`, and the item.
+// The offset of item `slot` of the page at `page`, and where its table entry is.
 std::size_t slotEntry(std::size_t page, std::size_t slot) { return page + 26 + 2 * slot; }
 std::size_t itemAt(const std::string& bytes, std::size_t page, std::size_t slot) {
   return page + u16At(bytes, slotEntry(page, slot));
@@ -519,6 +519,13 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
       {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
       {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
       {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},
+      {"prime key leaf damaged, met in the order of an alternate key", false, 0, 1,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         if (leaf == 0) return false;
+         put16(b, slotEntry(leaf, 1), 0xFF00);
+         return true;
+       }},
   };
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
