@@ -451,6 +451,17 @@ std::size_t middleLeaf(const std::string& bytes, unsigned char type) {
   return chain.empty() ? 0 : chain[chain.size() / 2];
 }
 
+// On a main-tree leaf of a key with duplicates kept on the leaf: the first data item whose
+// key differs from that of the first pair (its record has another key value).
+std::size_t dataOfAnotherValue(const std::string& bytes, std::size_t leaf) {
+  const std::size_t firstKey = itemAt(bytes, leaf, 0);
+  for (std::size_t slot = 2; slot + 1 < u16At(bytes, leaf + 20); slot += 2) {
+    const std::size_t key = itemAt(bytes, leaf, slot);
+    if (bytes.compare(key, 5, bytes, firstKey, 5) != 0) return itemAt(bytes, leaf, slot + 1);
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Damage that leaves every page well formed on its own but contradicts the rest of the
@@ -519,6 +530,21 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
       {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
       {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
       {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},
+      {"unique alternate entry names another record", false, 1, 1,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         if (leaf == 0) return false;
+         b.replace(itemAt(b, leaf, 1) + 3, 4, b, itemAt(b, leaf, 3) + 3, 4);
+         return true;
+       }},
+      {"duplicates entry names a record of another key value", true, 2, 2,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         const std::size_t other = leaf == 0 ? 0 : dataOfAnotherValue(b, leaf);
+         if (other == 0) return false;
+         b.replace(itemAt(b, leaf, 1) + 3, 4, b, other + 3, 4);
+         return true;
+       }},
       {"prime key leaf damaged, met in the order of an alternate key", false, 0, 1,
        [](std::string& b) {
          const std::size_t leaf = middleLeaf(b, 5);
