@@ -201,7 +201,12 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
     }
   }
-  PageFill fill(pageSize);
+  // The items as libdb usually lays them out, each just below the one before it in the
+  // table, fill the page from `below` to its end; in any other order, see PageFill.
+  thread_local std::vector<std::size_t> sizes;  // of the items, 0 for a key named twice
+  sizes.resize(entries);
+  std::size_t below = pageSize;
+  bool inTableOrder = true;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
     if (offset < table || offset < highFree) return false;  // items lie above the free space
@@ -210,8 +215,15 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
              : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
     if (bytes == 0) return false;
     const bool sharedKey = type == kLeafBtree && i % 2 == 0 && i >= 2 && offset == u16(page + kHeader + 2 * (i - 2));
-    if (!sharedKey && !fill.add(offset, bytes)) return false;
+    sizes[i] = sharedKey ? 0 : bytes;
+    if (sharedKey) continue;
+    inTableOrder = inTableOrder && offset + bytes == below;
+    below = offset;
   }
+  if (inTableOrder) return below == highFree;
+  PageFill fill(pageSize);
+  for (std::size_t i = 0; i < entries; ++i)
+    if (sizes[i] != 0 && !fill.add(u16(page + kHeader + 2 * i), sizes[i])) return false;
   return fill.filled(highFree, pageSize);
 }
 

@@ -553,6 +553,13 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
          return true;
        }},
   };
+  // Undamaged, both files read whole in every key order (pages whose items lie in the
+  // order of their table, and pages filled in any order).
+  for (const std::string& file : {one, spread}) {
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(file).text(), "00");
+    for (int key = 0; key < 3; ++key) EXPECT_EQ(readKeyOrder(f, key, 3000), std::make_pair(3000, std::string("10")));
+  }
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
     const std::string file = d.spreadFile ? spread : one;
