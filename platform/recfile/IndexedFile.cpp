@@ -74,6 +74,17 @@ std::uint32_t readCounter(const DBT& data, std::size_t primeLength) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// Whether `record` carries the value of `key` that `entry`, an entry of the key's file, holds.
+bool carriesKey(const KeyDefinition& key, const char* record, const DBT& entry) {
+  const auto* value = static_cast<const char*>(entry.data);
+  std::size_t at = 0;
+  for (const auto& c : key.components) {
+    if (at + c.length > entry.size || std::memcmp(record + c.offset, value + at, c.length) != 0) return false;
+    at += c.length;
+  }
+  return at == entry.size;
+}
+
 }  // namespace
 
 std::size_t KeyDefinition::length() const {
@@ -131,7 +142,7 @@ struct IndexedFile::Impl {
   FileStatus checkContents();
   FileStatus closeAll();
   void closeCursor();
-  FileStatus recordFromCursor(const DBT& data, char* record);
+  FileStatus recordFromCursor(const DBT& key, const DBT& data, char* record);
   FileStatus readPrime(const DBT& primeKey, char* record);
   FileStatus start(int keyNumber, const char* record, std::size_t keyLength);
   FileStatus readNext(char* record);
@@ -270,15 +281,19 @@ FileStatus IndexedFile::Impl::readPrime(const DBT& primeKey, char* record) {
 }
 
 // The record for an entry of the current key: the entry itself for the prime key,
-// else the prime record its data names.
-FileStatus IndexedFile::Impl::recordFromCursor(const DBT& data, char* record) {
+// else the prime record its data names, which must carry the entry's key value: an entry
+// that names another record (damage) would list that record twice and leave its own out.
+FileStatus IndexedFile::Impl::recordFromCursor(const DBT& key, const DBT& data, char* record) {
   if (currentKey == 0) {
     if (data.size != recordLength) return status::RecordTooLong;
     std::memcpy(record, data.data, recordLength);
     return status::Success;
   }
   if (data.size < keys[0].length()) return status::KeyNotFound;  // names no record of this file
-  return readPrime(data, record);
+  const FileStatus st = readPrime(data, record);
+  if (st.successful() && !carriesKey(keys[static_cast<std::size_t>(currentKey)], record, key))
+    return status::PermanentError;
+  return st;
 }
 
 FileStatus IndexedFile::Impl::start(int keyNumber, const char* record, std::size_t keyLength) {
@@ -350,14 +365,15 @@ FileStatus IndexedFile::Impl::readNext(char* record) {
   // An entry longer than any this file holds: a record of another length on the prime
   // key, damage on another.
   if (rc == DB_BUFFER_SMALL && currentKey == 0 && k.size <= k.ulen) return status::RecordTooLong;
-  if (rc != 0) {
-    // Damage: the cursor is not used again (libdb may have left it on a page it could
-    // not read); the reads after this one give "46", as after a failed start.
+  const FileStatus st = rc == 0 ? recordFromCursor(k, d, record) : status::PermanentError;
+  if (st == status::PermanentError) {
+    // Damage, met in the key file or in the record an entry names: the cursor is not used
+    // again (libdb may have left it on a page it could not read); the reads after this
+    // one give "46", as after a failed start.
     closeCursor();
     position = Position::None;
-    return status::PermanentError;
   }
-  return recordFromCursor(d, record);
+  return st;
 }
 
 // One more than the highest counter stored for `key` in a duplicates key file.

@@ -65,7 +65,8 @@ class IndexedFile {
   // "10" past the last record, then "46"; "46" after a failed start;
   // "43" when the stored record has another length; "23" when an alternate entry
   // names a record that is not in the file (a stale or foreign key file: the next
-  // read goes on with the entry after it); "30" on damage met while reading (the
+  // read goes on with the entry after it); "30" on damage met while reading, an
+  // alternate entry that names a record without the entry's key value among it (the
   // reads after it give "46" until the next start).
   FileStatus readNext(char* record);
 

@@ -43,27 +43,34 @@ bool validPointer(std::uint32_t target, std::uint32_t self) { return target != 0
 
 constexpr std::uint32_t typeBit(unsigned char type) { return 1u << type; }
 
+// libdb's items take their header and data rounded up to a multiple of 4 bytes.
+constexpr std::size_t aligned(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+
 // The item at `offset` of a leaf page: a key or data item, or a reference to overflow
-// pages or (data only) to an off-page duplicate tree.
-bool validLeafItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
-                   bool dataItem, std::vector<PageLink>* links) {
-  if (offset + 3 > pageSize) return false;
+// pages or (data only) to an off-page duplicate tree. The bytes it takes on the page, or 0
+// when it is no such item.
+std::size_t validLeafItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
+                          bool dataItem, std::vector<PageLink>* links) {
+  if (offset + 3 > pageSize) return 0;
   const unsigned char type = page[offset + 2] & static_cast<unsigned char>(~kDeletedBit);
-  if (type == kKeyData) return offset + 3 + u16(page + offset) <= pageSize;
+  if (type == kKeyData) {
+    const std::size_t bytes = aligned(3 + u16(page + offset));
+    return offset + bytes <= pageSize ? bytes : 0;
+  }
   if (type == kOverflowItem || (type == kDuplicate && dataItem)) {
-    if (offset + kOverflowItemSize > pageSize) return false;
+    if (offset + kOverflowItemSize > pageSize) return 0;
     const std::uint32_t target = u32(page + offset + 4);
-    if (!validPointer(target, self)) return false;
+    if (!validPointer(target, self)) return 0;
     // An overflow item names overflow pages; a duplicate item the root of a tree of duplicates.
     if (links != nullptr) {
-      links->push_back(
-          type == kOverflowItem
-              ? PageLink{target, typeBit(kOverflow), 0}
-              : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate), 0});
+      links->push_back(type == kOverflowItem
+                           ? PageLink{target, typeBit(kOverflow), 0}
+                           : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate),
+                                      0, kTreeRoot});
     }
-    return true;
+    return kOverflowItemSize;
   }
-  return false;
+  return 0;
 }
 
 // A child one level down: an internal page of the same kind, or a leaf at level 1.
@@ -73,27 +80,71 @@ PageLink childLink(std::uint32_t target, unsigned char pageType, unsigned char l
   return {target, typeBit(pageType == kInternalRecno ? kLeafRecno : kLeafBtree), 1};
 }
 
-bool validInternalItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
-                       unsigned char pageType, unsigned char level, std::vector<PageLink>* links) {
+// The item at `offset` of an internal page; as validLeafItem.
+std::size_t validInternalItem(const unsigned char* page, std::size_t pageSize, std::size_t offset, std::uint32_t self,
+                              unsigned char pageType, unsigned char level, std::vector<PageLink>* links) {
   if (pageType == kInternalRecno) {
-    if (offset + kRecnoInternalSize > pageSize || !validPointer(u32(page + offset), self)) return false;
-    if (links != nullptr) links->push_back(childLink(u32(page + offset), pageType, level));
-    return true;
+    if (offset + kRecnoInternalSize > pageSize || !validPointer(u32(page + offset), self)) return 0;
+    if (links != nullptr) {
+      links->push_back(childLink(u32(page + offset), pageType, level));
+      links->back().count = u32(page + offset + 4);  // the records below the child
+    }
+    return kRecnoInternalSize;
   }
-  if (offset + kBtreeInternalHeader > pageSize) return false;
+  if (offset + kBtreeInternalHeader > pageSize) return 0;
   const std::size_t length = u16(page + offset);
   const unsigned char type = page[offset + 2] & static_cast<unsigned char>(~kDeletedBit);
-  if (type != kKeyData && !(type == kOverflowItem && length == kOverflowItemSize)) return false;
-  if (offset + kBtreeInternalHeader + length > pageSize) return false;
+  if (type != kKeyData && !(type == kOverflowItem && length == kOverflowItemSize)) return 0;
+  const std::size_t bytes = aligned(kBtreeInternalHeader + length);
+  if (offset + bytes > pageSize) return 0;
   if (type == kOverflowItem) {
     const std::uint32_t overflow = u32(page + offset + kBtreeInternalHeader + 4);
-    if (!validPointer(overflow, self)) return false;
+    if (!validPointer(overflow, self)) return 0;
     if (links != nullptr) links->push_back({overflow, typeBit(kOverflow), 0});
   }
-  if (!validPointer(u32(page + offset + 4), self)) return false;
+  if (!validPointer(u32(page + offset + 4), self)) return 0;
   if (links != nullptr) links->push_back(childLink(u32(page + offset + 4), pageType, level));
-  return true;
+  return bytes;
 }
+
+// libdb keeps the items of a page packed against its end: an insert takes the bytes just
+// below the lowest item, a delete moves the items below it up, and every item takes a
+// multiple of 4 bytes. So the items, each named once by the item table, fill the page from
+// its free-space offset to its end with no gap and no overlap. The one item named twice is
+// a key of a leaf of the main tree that on-page duplicates share: its pair names the key
+// of the pair before. An item count cut down leaves items out of the table (a gap), and a
+// table entry naming another item of the page names it twice.
+// Checked without sorting: no two items start, and no two end, at the same offset, and
+// the offsets where items start, with the page's end, are those where items end, with the
+// free-space offset. (Each offset but the two is then the end of one item and the start of
+// the next: from the free-space offset the items follow one another to the page's end.)
+class PageFill {
+ public:
+  explicit PageFill(std::size_t pageSize) : words_(pageSize / 4 / 64 + 1) {
+    std::fill_n(starts_, words_, 0);
+    std::fill_n(ends_, words_, 0);
+  }
+  bool add(std::size_t offset, std::size_t bytes) {
+    return offset % 4 == 0 && mark(starts_, offset / 4) && mark(ends_, (offset + bytes) / 4);
+  }
+  bool filled(std::size_t highFree, std::size_t pageSize) {
+    return highFree % 4 == 0 && mark(starts_, pageSize / 4) && mark(ends_, highFree / 4) &&
+           std::equal(starts_, starts_ + words_, ends_);
+  }
+
+ private:
+  static constexpr std::size_t kMostWords = 65536 / 4 / 64 + 1;
+  // Sets bit `unit`; false when it was set already.
+  static bool mark(std::uint64_t* bits, std::size_t unit) {
+    const std::uint64_t bit = std::uint64_t{1} << (unit % 64);
+    if ((bits[unit / 64] & bit) != 0) return false;
+    bits[unit / 64] |= bit;
+    return true;
+  }
+  std::size_t words_;
+  std::uint64_t starts_[kMostWords];  // by offset in units of 4 bytes
+  std::uint64_t ends_[kMostWords];
+};
 
 // Page 0: the B-tree meta page, with a root that is another page.
 bool validMetaPage(const unsigned char* page, std::size_t size) {
@@ -146,20 +197,30 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
     }
   }
-  std::size_t lowest = pageSize;
+  // The items as libdb usually lays them out, each just below the one before it in the
+  // table, fill the page from `below` to its end; in any other order, see PageFill.
+  thread_local std::vector<std::size_t> sizes;  // of the items, 0 for a key named twice
+  sizes.resize(entries);
+  std::size_t below = pageSize;
+  bool inTableOrder = true;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
     if (offset < table || offset < highFree) return false;  // items lie above the free space
-    lowest = std::min(lowest, offset);
-    const bool ok = leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
-                         : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
-    if (!ok) return false;
+    const std::size_t bytes =
+        leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
+             : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
+    if (bytes == 0) return false;
+    const bool sharedKey = type == kLeafBtree && i % 2 == 0 && i >= 2 && offset == u16(page + kHeader + 2 * (i - 2));
+    sizes[i] = sharedKey ? 0 : bytes;
+    if (sharedKey) continue;
+    inTableOrder = inTableOrder && offset + bytes == below;
+    below = offset;
   }
-  // libdb keeps the items of a page packed against its end, the lowest at the start of
-  // the free space. On a leaf of a tree of duplicates an item count cut down leaves the
-  // last items out of the table, and the record counts above it (bounded by the count)
-  // would hide them: the lowest item is then above the free space.
-  return type != kLeafRecno || entries == 0 || lowest == highFree;
+  if (inTableOrder) return below == highFree;
+  PageFill fill(pageSize);
+  for (std::size_t i = 0; i < entries; ++i)
+    if (sizes[i] != 0 && !fill.add(u16(page + kHeader + 2 * i), sizes[i])) return false;
+  return fill.filled(highFree, pageSize);
 }
 
 namespace {
@@ -187,10 +248,11 @@ void clearFreeSpace(unsigned char* page, std::size_t size) {
 // could not get). So each count is cut to what its subtree can hold: on the level just
 // above the leaves, to the items of the leaf (its header is read, a few bytes a child);
 // higher up, to the most that a subtree of that height can hold. A child that is not
-// there, or is no leaf of a tree of duplicates, is damage and fails the page: counted
-// empty, libdb would skip it and hide its records. (In a file this process has written
-// to, the file may lag behind the pages libdb holds changed in its cache: there such a
-// child is only counted empty.)
+// there, is no leaf of a tree of duplicates, or holds another number of items than its
+// count says, is damage and fails the page: libdb would skip the child, or some of its
+// items. (In a file this process has written to, the file may lag behind the pages libdb
+// holds changed in its cache: there a count is only cut to what the child holds.) Counts
+// further up are held against the pages they count as those are read (consistentLinks).
 bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool fileIsCurrent) {
   if (page[25] != kInternalRecno) return true;
   const std::uint64_t perLeaf = (pageSize - kHeader) / 5;       // item index 2, item header 3
@@ -209,7 +271,8 @@ bool boundRecordCounts(int fd, unsigned char* page, std::size_t pageSize, bool f
       const bool leaf = ::pread(fd, header, sizeof header, at) == static_cast<ssize_t>(sizeof header) &&
                         header[25] == kLeafRecno && u32(header + 8) == u32(item);
       holds = leaf ? u16(header + 20) : 0;
-      if (fileIsCurrent && !leaf) return false;
+      // The count of a leaf is its items: one that differs would skip items or the leaf.
+      if (fileIsCurrent && (!leaf || u32(item + 4) != holds)) return false;
     }
     if (u32(item + 4) > holds) {
       const auto bounded = static_cast<std::uint32_t>(holds);
@@ -244,6 +307,11 @@ struct PageKind {
   std::uint32_t prev = kNoPage;  // leaves: the previous and next leaves, as read or expected
   std::uint32_t next = kNoPage;
   std::uint32_t shape = 0;  // read: the item count and the start of the items
+  // Pages of a tree of duplicates: the records the page counts (a leaf its items, an
+  // internal page the sum of its children's counts), or kAnyCount; expected: what the
+  // page pointing to it says, or kTreeRoot. `total`: the total the root keeps.
+  std::uint32_t count = kAnyCount;
+  std::uint32_t total = kAnyCount;
   bool operator==(const PageKind&) const = default;
 };
 
@@ -306,7 +374,22 @@ bool fits(const PageKind& page, const PageKind& expected) {
   return (expected.types == 0 || (page.types & expected.types) != 0) &&
          (expected.level == 0 || expected.level == page.level) &&
          (expected.prev == kNoPage || expected.prev == page.prev) &&
-         (expected.next == kNoPage || expected.next == page.next);
+         (expected.next == kNoPage || expected.next == page.next) &&
+         (expected.count == kAnyCount || (expected.count == kTreeRoot ? page.total : expected.count) == page.count);
+}
+
+// What a page of a tree of duplicates counts (see PageKind::count), and the total it keeps
+// when it is the root (the place of the previous page's link: internal pages have none).
+void countRecords(const unsigned char* page, PageKind& kind) {
+  const std::uint16_t entries = u16(page + 20);
+  if (page[25] == kLeafRecno || page[25] == kLeafDuplicate) {
+    kind.count = kind.total = entries;
+  } else if (page[25] == kInternalRecno) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < entries; ++i) sum += u32(page + u16(page + kHeader + 2 * i) + 4);
+    kind.count = static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, kTreeRoot - 1));
+    kind.total = u32(page + 12);
+  }
 }
 
 bool isLeaf(unsigned char type) { return type == kLeafBtree || type == kLeafRecno || type == kLeafDuplicate; }
@@ -337,14 +420,18 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     kind.prev = u32(page + 12);
     kind.next = u32(page + 16);
   }
-  if (size >= kHeader) kind.shape = u32(page + 20);
+  if (size >= kHeader) {
+    kind.shape = u32(page + 20);
+    countRecords(page, kind);
+  }
   const PageState& self = file.at(pageNumber);
   // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
   // taken down then, and every page read since was held against it.
   if (self.read == kind) return true;
   if (!fits(kind, self.expected)) return false;
   for (const PageLink& link : links) {
-    const PageKind wanted{link.types, link.level};
+    PageKind wanted{link.types, link.level};
+    wanted.count = link.count;
     if (const PageKind* read = file.read(link.target); read != nullptr && !fits(*read, wanted)) return false;
   }
   if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
@@ -355,6 +442,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     PageKind& wanted = file.at(link.target).expected;
     wanted.types = link.types;
     wanted.level = link.level;
+    if (link.count != kAnyCount) wanted.count = link.count;  // a leaf's link to its neighbour says none
   }
   return true;
 }

@@ -17,20 +17,25 @@
 
 namespace recfile::detail {
 
+// What a page of a tree of duplicates must count, as the page pointing to it says.
+constexpr std::uint32_t kAnyCount = 0xFFFFFFFFu;  // nothing said
+constexpr std::uint32_t kTreeRoot = 0xFFFFFFFEu;  // the root: the total it keeps
+
 // A page that a page points to, and the kinds it may be: a bit per page type allowed,
-// and the level (0: any).
+// the level (0: any), and, in a tree of duplicates, the records it must count.
 struct PageLink {
   std::uint32_t target;
   std::uint32_t types;
   unsigned char level;
+  std::uint32_t count = kAnyCount;
 };
 
 // True when the `size` bytes at `page` (a page of `pageSize` bytes, the missing tail
 // of a short read counted as zeros) can be page `pageNumber` of a B-tree of Berkeley
 // DB 5.3 in little-endian order: its header, item table and items lie inside the
 // page, every item is of a kind that the page's type allows, no child pointer names the
-// page itself or the meta page, and the items of a leaf of a tree of duplicates are
-// packed down to its free space, as libdb keeps them. The pages it points to (the meta
+// page itself or the meta page, and the items, each named once, fill the page from its
+// free space to its end, as libdb keeps them. The pages it points to (the meta
 // page: the root), with the kinds they must be, are added to `links` when given.
 bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pageSize, std::uint32_t pageNumber,
                     std::vector<PageLink>* links = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,7 +115,7 @@ std::string run(const std::string& command) { return testsupport::Shell(command)
 // written out yet, until release() sends it a line.
 class HeldByCobol {
  public:
-  HeldByCobol(const std::string& program, const std::string& file, int count) {
+  HeldByCobol(const std::string& program, const std::string& file, int count, bool spread = false) {
     int in[2];
     int out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -126,6 +127,7 @@ class HeldByCobol {
       ::close(out[0]);
       ::setenv("IXFILE", file.c_str(), 1);
       ::setenv("IXCOUNT", std::to_string(count).c_str(), 1);
+      ::setenv("IXSPREAD", spread ? "Y" : "N", 1);
       ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -225,10 +227,11 @@ class CobolInterop : public ::testing::Test {
     if (run("command -v cobc").empty()) GTEST_SKIP() << "cobc is not installed";
     ASSERT_TRUE(std::filesystem::exists(programs_->file("ixread"))) << compileOutput_;
   }
-  // A file of `count` records written by COBOL (key 2 holds one value: a tree of duplicates).
-  std::string writtenByCobol(const std::string& name, int count) {
+  // A file of `count` records written by COBOL (key 2 holds one value: a tree of
+  // duplicates; or, `spread`, 90 values whose duplicates stay on the leaves of the key).
+  std::string writtenByCobol(const std::string& name, int count, bool spread = false) {
     const std::string file = dir.file(name);
-    HeldByCobol writer(programs_->file("ixhold"), file, count);
+    HeldByCobol writer(programs_->file("ixhold"), file, count, spread);
     EXPECT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
     EXPECT_EQ(writer.release(), "CLOSE 00\n");
     return file;
@@ -422,5 +425,160 @@ TEST_F(CobolInterop, DamagedTreeOfDuplicatesGives30) {
     const auto [records, status] = readKeyOrder(f, 2, 3000);
     EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
     EXPECT_LT(records, 3000);
+  }
+}
+
+namespace {
+
+std::uint16_t u16At(const std::string& bytes, std::size_t at) {
+  std::uint16_t v = 0;
+  std::memcpy(&v, bytes.data() + at, 2);
+  return v;
+}
+
+void put16(std::string& bytes, std::size_t at, std::uint16_t v) { std::memcpy(bytes.data() + at, &v, 2); }
+void put32(std::string& bytes, std::size_t at, std::uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
+
+// The offset of item `slot` of the page at `page`, and where its table entry is.
+std::size_t slotEntry(std::size_t page, std::size_t slot) { return page + 26 + 2 * slot; }
+std::size_t itemAt(const std::string& bytes, std::size_t page, std::size_t slot) {
+  return page + u16At(bytes, slotEntry(page, slot));
+}
+
+// The leaf of `type` halfway along its chain.
+std::size_t middleLeaf(const std::string& bytes, unsigned char type) {
+  const std::vector<std::size_t> chain = leafChain(bytes, type);
+  return chain.empty() ? 0 : chain[chain.size() / 2];
+}
+
+// On a main-tree leaf of a key with duplicates kept on the leaf: the first data item whose
+// key differs from that of the first pair (its record has another key value).
+std::size_t dataOfAnotherValue(const std::string& bytes, std::size_t leaf) {
+  const std::size_t firstKey = itemAt(bytes, leaf, 0);
+  for (std::size_t slot = 2; slot + 1 < u16At(bytes, leaf + 20); slot += 2) {
+    const std::size_t key = itemAt(bytes, leaf, slot);
+    if (bytes.compare(key, 5, bytes, firstKey, 5) != 0) return itemAt(bytes, leaf, slot + 1);
+  }
+  return 0;
+}
+
+}  // namespace
+
+// Damage that leaves every page well formed on its own but contradicts the rest of the
+// file (an item count lowered, a count of a tree of duplicates that is not what it
+// counts, an item referenced twice, an alternate entry that names another record): the
+// read that meets it gives 30, never fewer or other records with an ordinary end; the
+// reads after it give 46 until the next start.
+TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
+  const std::string one = writtenByCobol("one", 3000);              // key 2: one tree of duplicates
+  const std::string spread = writtenByCobol("spread", 3000, true);  // key 2: duplicates on its leaves
+  struct Damage {
+    const char* what;
+    bool spreadFile;
+    int keyFile;  // the key file damaged
+    int keyOrder;
+    // Damages the bytes of the key file; false when the page to damage is not found.
+    std::function<bool(std::string&)> damage;
+  };
+  const auto countLowered = [](unsigned char type) {
+    return [type](std::string& b) {
+      const std::size_t leaf = middleLeaf(b, type);
+      if (leaf == 0 || u16At(b, leaf + 20) < 4) return false;
+      put16(b, leaf + 20, static_cast<std::uint16_t>(u16At(b, leaf + 20) - 2));
+      return true;
+    };
+  };
+  // Item `slot` of the middle leaf of `type` named in the table where item `other` is.
+  const auto slotRepeated = [](unsigned char type, std::size_t slot, std::size_t other) {
+    return [=](std::string& b) {
+      const std::size_t leaf = middleLeaf(b, type);
+      if (leaf == 0) return false;
+      put16(b, slotEntry(leaf, slot), u16At(b, slotEntry(leaf, other)));
+      return true;
+    };
+  };
+  const auto dupRoot = [](const std::string& b) {
+    const std::vector<std::size_t> roots = pagesOfType(b, 4);
+    return roots.size() == 1 ? roots[0] : 0;
+  };
+  const std::vector<Damage> cases = {
+      {"prime key leaf: item count lowered by two", false, 0, 0, countLowered(5)},
+      {"unique alternate key leaf: item count lowered by two", false, 1, 1, countLowered(5)},
+      {"duplicates key leaf: item count lowered by two", true, 2, 2, countLowered(5)},
+      {"leaf of a tree of duplicates: item count 0", false, 2, 2,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 6);
+         if (leaf == 0) return false;
+         put16(b, leaf + 20, 0);
+         return true;
+       }},
+      {"tree of duplicates: the total on its root lowered by one", false, 2, 2,
+       [&](std::string& b) {
+         const std::size_t root = dupRoot(b);
+         if (root == 0) return false;
+         put32(b, root + 12, u32At(b, root + 12) - 1);
+         return true;
+       }},
+      {"tree of duplicates: a child's count lowered by one", false, 2, 2,
+       [&](std::string& b) {
+         const std::size_t root = dupRoot(b);
+         if (root == 0) return false;
+         const std::size_t item = itemAt(b, root, 1);
+         put32(b, item + 4, u32At(b, item + 4) - 1);
+         return true;
+       }},
+      {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
+      {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
+      {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},
+      {"unique alternate entry names another record", false, 1, 1,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         if (leaf == 0) return false;
+         b.replace(itemAt(b, leaf, 1) + 3, 4, b, itemAt(b, leaf, 3) + 3, 4);
+         return true;
+       }},
+      {"duplicates entry names a record of another key value", true, 2, 2,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         const std::size_t other = leaf == 0 ? 0 : dataOfAnotherValue(b, leaf);
+         if (other == 0) return false;
+         b.replace(itemAt(b, leaf, 1) + 3, 4, b, other + 3, 4);
+         return true;
+       }},
+      {"prime key leaf damaged, met in the order of an alternate key", false, 0, 1,
+       [](std::string& b) {
+         const std::size_t leaf = middleLeaf(b, 5);
+         if (leaf == 0) return false;
+         put16(b, slotEntry(leaf, 1), 0xFF00);
+         return true;
+       }},
+  };
+  // Undamaged, both files read whole in every key order (pages whose items lie in the
+  // order of their table, and pages filled in any order).
+  for (const std::string& file : {one, spread}) {
+    IndexedFile f = makeFile();
+    ASSERT_EQ(f.openInput(file).text(), "00");
+    for (int key = 0; key < 3; ++key) EXPECT_EQ(readKeyOrder(f, key, 3000), std::make_pair(3000, std::string("10")));
+  }
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    const std::string file = d.spreadFile ? spread : one;
+    const std::string path = file + (d.keyFile == 0 ? "" : "." + std::to_string(d.keyFile));
+    const std::string good = testsupport::readAll(path);
+    std::string bytes = good;
+    ASSERT_TRUE(d.damage(bytes)) << "no page to damage";
+    testsupport::writeAll(path, bytes);
+    IndexedFile f = makeFile();
+    const FileStatus open = f.openInput(file);
+    if (open.is("00")) {
+      const auto [records, status] = readKeyOrder(f, d.keyOrder, 3000);
+      EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
+      std::string r(kLength, ' ');
+      EXPECT_EQ(f.readNext(r.data()).text(), "46");
+      EXPECT_EQ(f.readNext(r.data()).text(), "46");
+    } else {
+      EXPECT_EQ(open.text(), "30");
+    }
+    testsupport::writeAll(path, good);
   }
 }

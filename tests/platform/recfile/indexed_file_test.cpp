@@ -361,9 +361,9 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
 
 // A record count of a tree of duplicates that says more than the tree holds (a child's
 // count on its root, or the root's total): libdb would take the surplus as item numbers
-// past a leaf's end. The counts are bounded by what the leaves hold when the root is
-// read, so every duplicate reads once and the key ends with 10.
-TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
+// past a leaf's end. A count that is not what it counts is damage: the open or the read
+// that meets it gives 30, and no item past a leaf is read.
+TEST(IndexedFile, DuplicateCountPastItsLeafGives30) {
   TempFolder dir;
   const std::string name = dir.file("ix.dat");
   std::vector<std::string> many;
@@ -393,14 +393,96 @@ TEST(IndexedFile, DuplicateCountPastItsLeafReadsEveryRecordOnce) {
     bytes[at] = static_cast<char>(bytes[at] + 1);
     testsupport::writeAll(name + ".2", bytes);
     IndexedFile f = makeFile();
+    const FileStatus open = f.openInput(name);
+    if (!open.is("00")) {
+      EXPECT_EQ(open.text(), "30");
+      continue;
+    }
+    const std::string low(kLength, '\0');
+    FileStatus st = f.start(2, low.data());
+    std::string r(kLength, ' ');
+    int read = 0;
+    while (st.is("00") && (st = f.readNext(r.data())).is("00") && read < 5000) ++read;
+    EXPECT_EQ(st.text(), "30");
+    EXPECT_LT(read, 2000);
+  }
+}
+
+// A tree of duplicates of three levels: the count that the root keeps for a child that is
+// itself an internal page, and the root's total, both lowered by one (the root agrees
+// with itself, and the child's own counts agree with its leaves): the child no longer
+// holds what its parent says, and the read that meets it gives 30 instead of leaving
+// records out. Built with libdb directly (thousands of duplicates of one value).
+TEST(IndexedFile, DuplicateCountOfAnInternalChildGives30) {
+  TempFolder dir;
+  const std::string name = dir.file("ix.dat");
+  fill(name, {});
+  constexpr std::uint32_t kRecords = 160000;
+  {
+    DB* dbs[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_EQ(db_create(&dbs[k], nullptr, 0), 0);
+      if (k == 2) {
+        ASSERT_EQ(dbs[k]->set_flags(dbs[k], DB_DUP), 0);
+      }
+      const std::string file = k == 0 ? name : name + "." + std::to_string(k);
+      ASSERT_EQ(dbs[k]->open(dbs[k], nullptr, file.c_str(), nullptr, DB_BTREE, 0, 0), 0);
+    }
+    for (std::uint32_t i = 0; i < kRecords; ++i) {
+      const char prime[4] = {static_cast<char>(i >> 24), static_cast<char>(i >> 16), static_cast<char>(i >> 8),
+                             static_cast<char>(i)};
+      std::string r = record(std::string(prime, 4), "AA", "CCC", "D1");
+      std::string key1 = "CCCAA" + r.substr(0, 4);
+      std::string dup = r.substr(0, 4);
+      for (int b = 0; b < 4; ++b) dup.push_back(static_cast<char>((i + 1) >> (8 * b)));
+      std::pair<std::string, std::string> entries[] = {{r.substr(0, 4), r}, {key1, r.substr(0, 4)}, {"D1", dup}};
+      for (int k = 0; k < 3; ++k) {
+        DBT key{};
+        DBT data{};
+        key.data = entries[k].first.data();
+        key.size = static_cast<u_int32_t>(entries[k].first.size());
+        data.data = entries[k].second.data();
+        data.size = static_cast<u_int32_t>(entries[k].second.size());
+        ASSERT_EQ(dbs[k]->put(dbs[k], nullptr, &key, &data, 0), 0);
+      }
+    }
+    for (DB* db : dbs) db->close(db, 0);
+  }
+  const std::string good = testsupport::readAll(name + ".2");
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, good.data() + 20, 4);
+  std::size_t root = 0;
+  for (std::size_t at = pageSize; at + pageSize <= good.size(); at += pageSize)
+    if (good[at + 25] == 4 && good[at + 24] == 3) root = at;  // internal, level 3: the root of the tree
+  ASSERT_GT(root, 0u) << "no tree of three levels";
+  {
+    IndexedFile f = makeFile();
     ASSERT_EQ(f.openInput(name), status::Success);
     const std::string low(kLength, '\0');
     ASSERT_EQ(f.start(2, low.data()), status::Success);
     std::string r(kLength, ' ');
-    FileStatus st;
-    int read = 0;
-    while ((st = f.readNext(r.data())).is("00") && read < 5000) ++read;
-    EXPECT_EQ(st.text(), "10");
-    EXPECT_EQ(read, 2000);
+    std::uint32_t read = 0;
+    while (f.readNext(r.data()).is("00")) ++read;
+    ASSERT_EQ(read, kRecords);
   }
+  std::string bytes = good;
+  std::uint16_t item = 0;
+  std::memcpy(&item, bytes.data() + root + 26 + 2, 2);  // the second child
+  for (const std::size_t at : {root + item + 4, root + 12}) {
+    std::uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + at, 4);
+    --count;
+    std::memcpy(bytes.data() + at, &count, 4);
+  }
+  testsupport::writeAll(name + ".2", bytes);
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInput(name), status::Success);
+  const std::string low(kLength, '\0');
+  ASSERT_EQ(f.start(2, low.data()), status::Success);
+  std::string r(kLength, ' ');
+  FileStatus st;
+  std::uint32_t read = 0;
+  while ((st = f.readNext(r.data())).is("00")) ++read;
+  EXPECT_EQ(st.text(), "30") << read << " records read";
+  EXPECT_LT(read, kRecords);
 }
