@@ -31,8 +31,10 @@ void BuildContractFileName(ContractStorage& s) {
   std::memcpy(s.ContractFileName + used.size(), kContractFileBase.data(), kContractFileBase.size());
 }
 
-void AppendRow(const ContractStorage& s, GridRows& grid) {
-  grid.appendRow(BuildRow(s.ContractRecord, [&grid](std::string_view name) { return grid.columnWithName(name); }));
+void AppendRow(ContractStorage& s, GridRows& grid) {
+  BuildRow(
+      s.ContractRecord, [&grid](std::string_view name) { return grid.columnWithName(name); }, s.Row);
+  grid.appendRow(s.Row);
 }
 
 void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid) {

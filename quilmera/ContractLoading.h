@@ -27,7 +27,7 @@ class GridRows {
  public:
   virtual ~GridRows() = default;
   virtual int columnWithName(std::string_view name) = 0;
-  virtual void appendRow(RowArray row) = 0;
+  virtual void appendRow(const RowArray& row) = 0;
   virtual void resetRows() = 0;  // every row removed
 };
 
@@ -46,6 +46,9 @@ struct ContractStorage {
   // vardelum calls made here (the caller keeps it as the module's ReturnCode).
   filestatus::FileStatusFields Status{CommonArea};
   recfile::IndexedFile ContractFile = MakeContractFile();
+  // The row array that AppendRow builds each row in: one for every row of a fill, the
+  // memory of its texts used again.
+  RowArray Row;
 
   std::int32_t& ReturnCode() { return Status.ReturnCode; }
   std::string_view contractFileName() const { return {ContractFileName, sizeof ContractFileName}; }
@@ -60,7 +63,7 @@ void FillTable(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid)
 // The read loop: appends a row per contract while the appliance code matches.
 void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid);
 // "TABE APPEND": a row built from the record area at the end of the grid.
-void AppendRow(const ContractStorage& s, GridRows& grid);
+void AppendRow(ContractStorage& s, GridRows& grid);
 // The exit routine: closes the contract file if it is open; returns ReturnCode.
 std::int32_t ContractFileExit(ContractStorage& s);
 

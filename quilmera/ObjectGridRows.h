@@ -15,21 +15,22 @@ class ObjectGridRows : public GridRows {
  public:
   ObjectGridRows(const objrt::RowSet& rows, const objrt::ColumnSet& columns);
   int columnWithName(std::string_view name) override;
-  void appendRow(RowArray row) override;
+  void appendRow(const RowArray& row) override;
   void resetRows() override;
 
   // The row as the safe array that the row set takes ("olesafea" "new" with element
   // type 12 and 37 elements from 0, each text put with "putstringasvariant").
   objrt::SafeArray toSafeArray(const RowArray& row) const;
-  // The same, the texts taken over from `row`.
-  objrt::SafeArray toSafeArray(RowArray&& row) const;
 
  private:
+  static void putTexts(const RowArray& row, objrt::SafeArray& values);
+
   objrt::RowSet rows_;
   objrt::ColumnSet columns_;
   objrt::OleSupportClass* support_;
   objrt::SafeArrayClass* arrays_;
   std::optional<objrt::RowSet::AppendBatch> appends_;  // from the first append on
+  objrt::SafeArray rowArray_;                          // the array of the last row appended
 };
 
 }  // namespace quilmod

@@ -59,31 +59,75 @@ constexpr std::array<Column, 36> kColumns{{
 constexpr std::size_t kAmountWidth = 15;
 constexpr int kShownIntegerDigits = 10;
 
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out(width, ' ');
+// `text` cut or padded with spaces to `width`, in `out` (whose memory is reused).
+void PadInto(std::string& out, std::string_view text, std::size_t width) {
+  out.assign(width, ' ');
   out.replace(0, std::min(width, text.size()), text.substr(0, width));
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string out;
+  PadInto(out, text, width);
   return out;
 }
 
-std::string Compose(const Column& c, const char* record) {
+std::string_view CancellationName(char code) {
+  switch (code) {
+    case '1':
+      return "Disdetto dall'azienda";
+    case '2':
+      return "Disdetto dal cliente";
+    case '0':
+      return "Non disdetto";
+    default:
+      return {};
+  }
+}
+
+std::string_view RoleName(char code) {
+  switch (code) {
+    case 'A':
+      return "Amministratore";
+    case 'C':
+    case ' ':
+      return "Cliente";
+    case 'P':
+      return "Proprietario";
+    default:
+      return {};
+  }
+}
+
+constexpr std::size_t kCancellationWidth = 30;
+constexpr std::size_t kRoleWidth = 20;
+
+// The display text of column `c` of `record` in `out`: assigned, so that the memory of
+// the text it held before (a row array used again) is reused.
+void Compose(const Column& c, const char* record, std::string& out) {
   const std::string_view field(record + c.offset, c.length);
   switch (c.form) {
     case Form::Text:
-      return std::string(field);
+      out.assign(field);
+      return;
     case Form::Date:
-      return DateText(field);
+      out = DateText(field);  // short texts: no memory of their own
+      return;
     case Form::Time:
-      return TimeText(field);
+      out = TimeText(field);
+      return;
     case Form::Amount:
-      return AmountText(field, 4);
+      out = AmountText(field, 4);
+      return;
     case Form::WholeAmount:
-      return AmountText(field, 0);
+      out = AmountText(field, 0);
+      return;
     case Form::Cancellation:
-      return CancellationText(field[0]);
+      PadInto(out, CancellationName(field[0]), kCancellationWidth);
+      return;
     case Form::Role:
-      return RoleText(field[0]);
+      PadInto(out, RoleName(field[0]), kRoleWidth);
+      return;
   }
-  return {};
 }
 
 }  // namespace
@@ -136,40 +180,28 @@ std::string DateText(std::string_view d) { return Pairs(d, 3, '/'); }
 
 std::string TimeText(std::string_view t) { return Pairs(t, 4, ':'); }
 
-std::string CancellationText(char code) {
-  switch (code) {
-    case '1':
-      return Padded("Disdetto dall'azienda", 30);
-    case '2':
-      return Padded("Disdetto dal cliente", 30);
-    case '0':
-      return Padded("Non disdetto", 30);
-    default:
-      return std::string(30, ' ');
-  }
-}
+std::string CancellationText(char code) { return Padded(CancellationName(code), kCancellationWidth); }
 
-std::string RoleText(char code) {
-  switch (code) {
-    case 'A':
-      return Padded("Amministratore", 20);
-    case 'C':
-    case ' ':
-      return Padded("Cliente", 20);
-    case 'P':
-      return Padded("Proprietario", 20);
-    default:
-      return std::string(20, ' ');
+std::string RoleText(char code) { return Padded(RoleName(code), kRoleWidth); }
+
+void BuildRow(const char* record, const ColumnLookup& columnIndex, RowArray& row) {
+  std::array<bool, kRowArraySize> filled{};
+  for (const Column& c : kColumns) {
+    const int index = columnIndex(c.name);
+    if (index < 0 || static_cast<std::size_t>(index) >= kRowArraySize) continue;
+    auto& element = row[static_cast<std::size_t>(index)];
+    if (!element) element.emplace();
+    Compose(c, record, *element);
+    filled[static_cast<std::size_t>(index)] = true;
+  }
+  for (std::size_t i = 0; i < kRowArraySize; ++i) {
+    if (!filled[i]) row[i].reset();
   }
 }
 
 RowArray BuildRow(const char* record, const ColumnLookup& columnIndex) {
   RowArray row;
-  for (const Column& c : kColumns) {
-    const int index = columnIndex(c.name);
-    if (index < 0 || static_cast<std::size_t>(index) >= kRowArraySize) continue;
-    row[static_cast<std::size_t>(index)] = Compose(c, record);
-  }
+  BuildRow(record, columnIndex, row);
   return row;
 }
 

@@ -39,6 +39,9 @@ std::string RoleText(char code);
 
 // The row of the 790-character contract record `record`.
 RowArray BuildRow(const char* record, const ColumnLookup& columnIndex);
+// The same row in `row`, whatever it held before (the memory of its texts is used
+// again: a fill builds its rows in one array).
+void BuildRow(const char* record, const ColumnLookup& columnIndex, RowArray& row);
 
 // The column names in the order BuildRow fills them, "codi" last.
 const std::array<std::string_view, 36>& RowColumnNames();

@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   struct NoGrid : quilmod::GridRows {
     objrt::GridModel columns;
     int columnWithName(std::string_view name) override { return columns.columnWithName(name); }
-    void appendRow(quilmod::RowArray) override {}
+    void appendRow(const quilmod::RowArray&) override {}
     void resetRows() override {}
   } noGrid;
   std::string stateError;

@@ -126,13 +126,13 @@ std::vector<std::string> GridModel::PackedTexts::unpacked(std::size_t columns) c
   return texts;
 }
 
-GridModel::RowData GridModel::makeRow(std::vector<std::string> texts) const {
+GridModel::RowData GridModel::makeRow(const std::vector<std::string>& texts) const {
   return RowData{PackedTexts(texts, columns_.size()), nullptr};
 }
 
-int GridModel::appendRow(std::vector<std::string> texts) {
-  if (appendBatches_ == 0) return insertRow(rows(), std::move(texts));
-  rows_.push_back(makeRow(std::move(texts)));
+int GridModel::appendRow(const std::vector<std::string>& texts) {
+  if (appendBatches_ == 0) return insertRow(rows(), texts);
+  rows_.push_back(makeRow(texts));
   return rows() - 1;
 }
 
@@ -147,20 +147,20 @@ void GridModel::announceAppendedRows() {
   endInsertRows();
 }
 
-int GridModel::insertRow(int position, std::vector<std::string> texts) {
+int GridModel::insertRow(int position, const std::vector<std::string>& texts) {
   announceAppendedRows();
   position = std::clamp(position, 0, rows());
   beginInsertRows(QModelIndex(), position, position);
-  rows_.insert(rows_.begin() + position, makeRow(std::move(texts)));
+  rows_.insert(rows_.begin() + position, makeRow(texts));
   announcedRows_ = rows();
   endInsertRows();
   return position;
 }
 
-bool GridModel::setRowTexts(int row, std::vector<std::string> texts) {
+bool GridModel::setRowTexts(int row, const std::vector<std::string>& texts) {
   announceAppendedRows();
   if (row < 0 || row >= rows()) return false;
-  rows_[row].texts = makeRow(std::move(texts)).texts;
+  rows_[row].texts = makeRow(texts).texts;
   if (!columns_.empty()) emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
   return true;
 }

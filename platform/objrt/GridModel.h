@@ -36,15 +36,15 @@ class GridModel : public QAbstractTableModel {
   // views have been told of).
   int rows() const { return static_cast<int>(rows_.size()); }
   // Texts beyond the last column are dropped; missing ones are empty.
-  int appendRow(std::vector<std::string> texts);
+  int appendRow(const std::vector<std::string>& texts);
   // While a batch is open, appended rows are told to the views in one insertion when the
   // last batch closes (or before any other change of the table), not one by one: a fill
   // of thousands of rows pays the views' work once.
   void openAppendBatch() { ++appendBatches_; }
   void closeAppendBatch();
   // Inserts at `position`, clamped to 0 .. rows(); answers the row's index.
-  int insertRow(int position, std::vector<std::string> texts);
-  bool setRowTexts(int row, std::vector<std::string> texts);
+  int insertRow(int position, const std::vector<std::string>& texts);
+  bool setRowTexts(int row, const std::vector<std::string>& texts);
   void clear();
 
   bool hasCell(int row, int column) const;
@@ -81,7 +81,7 @@ class GridModel : public QAbstractTableModel {
     PackedTexts texts;
     std::unique_ptr<std::vector<Colours>> colours;  // only for rows with coloured cells
   };
-  RowData makeRow(std::vector<std::string> texts) const;
+  RowData makeRow(const std::vector<std::string>& texts) const;
   // Tells the views of the rows appended in a batch.
   void announceAppendedRows();
   Colours* colours(int row, int column);

@@ -11,15 +11,6 @@
 #include "platform/objrt/Objects.h"
 
 namespace objrt {
-namespace {
-
-// The texts of a row from `values`, element i to column i (counted from the array's lower
-// bound); taken out of an array that no one else holds.
-std::vector<std::string> textsOf(SafeArray values, int columns) {
-  return values.takeTexts(static_cast<std::size_t>(std::max(columns, 0)));
-}
-
-}  // namespace
 
 // Cells
 
@@ -50,22 +41,17 @@ Cell CellSet::getitem(std::int32_t row, std::int32_t column) const { return grid
 // Rows
 
 void Row::setvalue(const SafeArray& values) {
-  if (grid_) grid_->table().setRowTexts(row_, textsOf(values, grid_->table().columnCount()));
+  if (grid_) grid_->table().setRowTexts(row_, values.texts());
 }
 
 std::int32_t RowSet::add(std::int32_t position, const SafeArray& values) {
   if (!grid_) return -1;
-  return grid_->table().insertRow(position, textsOf(values, grid_->table().columnCount()));
+  return grid_->table().insertRow(position, values.texts());
 }
 
 std::int32_t RowSet::append(const SafeArray& values) {
   if (!grid_) return -1;
-  return grid_->table().appendRow(textsOf(values, grid_->table().columnCount()));
-}
-
-std::int32_t RowSet::append(SafeArray&& values) {
-  if (!grid_) return -1;
-  return grid_->table().appendRow(textsOf(std::move(values), grid_->table().columnCount()));
+  return grid_->table().appendRow(values.texts());
 }
 
 RowSet::AppendBatch::AppendBatch(const RowSet& rows) : grid_(rows.grid_) {

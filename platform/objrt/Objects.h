@@ -146,20 +146,21 @@ class SafeArray {
   // Puts the first `length` characters of `text` at `index` as a string value; an index
   // outside the bounds, or a negative length, changes nothing.
   void putstringasvariant(std::int32_t index, std::int32_t length, const char* text);
-  // The same with the whole of `text`, taken over rather than copied.
-  void putstringasvariant(std::int32_t index, std::string&& text);
   std::int32_t lowerBound() const { return lowerBound_; }
   std::int32_t size() const;
   // The value at `index`; empty when the element holds nothing or is out of bounds.
   std::optional<std::string> element(std::int32_t index) const;
-  // The texts of the elements in order, `count` of them (an empty element, or one the
-  // array does not have, gives an empty text): taken out of the array when no other
-  // reference shares its elements (the array is left with empty elements), else copied.
-  std::vector<std::string> takeTexts(std::size_t count);
+  // The texts of the elements in order; an element that holds nothing gives an empty
+  // text. Valid until the array is changed.
+  const std::vector<std::string>& texts() const;
+  // Whether another reference shares this array's elements.
+  bool shared() const { return values_.use_count() > 1; }
+  // Every element made empty again; the memory of its texts is kept for the next ones.
+  void clear();
 
  private:
   struct Values {
-    std::vector<std::string> texts;  // empty after takeTexts() until a string is put
+    std::vector<std::string> texts;  // one per element: empty where it holds nothing
     std::vector<char> present;       // one per element: 1 where it holds a string
   };
   // The position of `index` in the elements; -1 out of bounds or for a null array.
@@ -215,10 +216,8 @@ class RowSet {
   // Inserts a row at `position` (clamped to 0 .. row count) and answers its index;
   // -1 for a null row set.
   std::int32_t add(std::int32_t position, const SafeArray& values);
-  // Appends a row and answers its index; -1 for a null row set. An array that no other
-  // reference shares gives up its texts instead of copying them.
+  // Appends a row and answers its index; -1 for a null row set.
   std::int32_t append(const SafeArray& values);
-  std::int32_t append(SafeArray&& values);
   Row getitem(std::int32_t row) const;
   // Removes every row.
   void reset();

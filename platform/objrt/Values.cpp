@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/Objects.h"
@@ -36,13 +37,18 @@ std::int64_t SafeArray::position(std::int32_t index) const {
 
 void SafeArray::putstringasvariant(std::int32_t index, std::int32_t length, const char* text) {
   if (length < 0 || (text == nullptr && length > 0)) return;
-  putstringasvariant(index, std::string(text == nullptr ? "" : text, static_cast<std::size_t>(length)));
-}
-
-void SafeArray::putstringasvariant(std::int32_t index, std::string&& text) {
   if (const std::int64_t i = position(index); i >= 0) {
-    if (values_->texts.size() != values_->present.size()) values_->texts.resize(values_->present.size());
-    values_->texts[static_cast<std::size_t>(i)] = std::move(text);
+    // Copied into the element's own text, whose memory a cleared array kept: emptied and
+    // appended to (the plain copy), unless the text lies in that memory itself.
+    std::string& element = values_->texts[static_cast<std::size_t>(i)];
+    const auto n = static_cast<std::size_t>(length);
+    const std::less_equal<const char*> notAfter;
+    if (length > 0 && notAfter(element.data(), text) && notAfter(text, element.data() + element.capacity())) {
+      element.assign(text, n);
+    } else {
+      element.clear();
+      element.append(text == nullptr ? "" : text, n);
+    }
     values_->present[static_cast<std::size_t>(i)] = 1;
   }
 }
@@ -53,17 +59,15 @@ std::optional<std::string> SafeArray::element(std::int32_t index) const {
   return values_->texts[static_cast<std::size_t>(i)];
 }
 
-std::vector<std::string> SafeArray::takeTexts(std::size_t count) {
-  std::vector<std::string> texts;
-  if (values_ && values_.use_count() == 1) {
-    texts = std::move(values_->texts);
-    values_->texts.clear();  // made again when a string is put
-    std::fill(values_->present.begin(), values_->present.end(), 0);
-  } else if (values_) {
-    texts = values_->texts;
-  }
-  texts.resize(count);
-  return texts;
+const std::vector<std::string>& SafeArray::texts() const {
+  static const std::vector<std::string> none;
+  return values_ ? values_->texts : none;
+}
+
+void SafeArray::clear() {
+  if (!values_) return;
+  for (std::string& text : values_->texts) text.clear();
+  std::fill(values_->present.begin(), values_->present.end(), 0);
 }
 
 Dictionary::Dictionary(std::int32_t /*size: a first capacity, nothing to reserve in a map*/)

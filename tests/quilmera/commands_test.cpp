@@ -18,6 +18,7 @@
 #include "platform/objrt/Objects.h"
 #include "quilmera/ContractGridState.h"
 #include "quilmera/Records.h"
+#include "quilmera/RowBuilder.h"
 #include "tests/quilmera/QuilmeraTestSupport.h"
 
 using namespace quilmod;
@@ -125,6 +126,30 @@ TEST_F(Commands, FillPutsThePrimeCodeInColumnCodi) {
   EXPECT_EQ(Code(0), Prime(1));
   EXPECT_EQ(Code(2), Prime(3));
   EXPECT_EQ(Text(0, grid->table().columnWithName("appa codi")), "000000200");
+}
+
+// The rows of a fill go through one row array and one safe array, used again row after
+// row: every cell must hold its own contract's text, whatever the rows before it held
+// (longer or shorter texts, texts of spaces).
+TEST_F(Commands, EveryCellOfAFillHoldsItsOwnContractsText) {
+  std::vector<std::string> contracts;
+  for (unsigned i = 1; i <= 6; ++i) contracts.push_back(Contract(i, "000000200"));
+  contracts[1].replace(518, 50, std::string(50, ' '));  // "desc" of spaces after a long one
+  contracts[2].replace(426, 1, "X");                    // "tipo disd" and "inte" with no text
+  contracts[2].replace(437, 1, "X");
+  contracts[3].replace(518, 50, "Short" + std::string(45, ' '));
+  contracts.push_back(Contract(7, "000000300"));
+  ASSERT_EQ(contract_samples::WriteContractFile(dir.folder() + "CNTEELEN.DAT", contracts).text(), "00");
+  Command("TABE FILL");
+  ASSERT_EQ(Rows(), 6);
+  const auto lookup = [this](std::string_view name) { return grid->table().columnWithName(name); };
+  for (int r = 0; r < Rows(); ++r) {
+    const RowArray expected = BuildRow(contracts[static_cast<std::size_t>(r)].data(), lookup);
+    for (int c = 0; c < grid->table().columnCount(); ++c) {
+      const std::size_t i = static_cast<std::size_t>(c);
+      EXPECT_EQ(Text(r, c), i < expected.size() ? expected[i].value_or("") : "") << "row " << r << " column " << c;
+    }
+  }
 }
 
 TEST_F(Commands, ColourSixCellsInOrderThenColoCaseWritesTheLast) {

@@ -29,7 +29,7 @@ struct RecordingGrid : GridRows {
     const auto it = std::find(names.begin(), names.end(), name);
     return it == names.end() ? -1 : static_cast<int>(it - names.begin());
   }
-  void appendRow(RowArray row) override { rows.push_back(std::move(row)); }
+  void appendRow(const RowArray& row) override { rows.push_back(row); }
   void resetRows() override {
     rows.clear();
     ++resets;

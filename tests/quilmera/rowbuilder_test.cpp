@@ -238,6 +238,25 @@ TEST(RowBuilder, EachBuildGivesAFreshArray) {
   EXPECT_EQ(b[29], RoleText('C'));
 }
 
+// A fill builds its rows in one array: a build into an array that held another row gives
+// exactly the row a fresh build gives, whatever columns the grid has.
+TEST(RowBuilder, ABuildIntoAUsedArrayGivesTheFreshRow) {
+  const std::string before = Record({{0, "000000001"}, {518, std::string(50, 'D')}, {426, "1"}, {437, "P"}});
+  const std::string after = Record({{0, "000000002"}, {518, "Short"}, {426, "X"}, {437, "X"}});
+  Columns fewer = AllColumns();
+  fewer.index.erase("desc");
+  fewer.index.erase("codi");
+  Columns shifted;
+  int i = 1;
+  for (std::string_view name : RowColumnNames()) shifted.index.emplace(std::string(name), i++);
+  Columns none;
+  for (const Columns* grid : {&fewer, &shifted, &none}) {
+    RowArray row = BuildRow(before.data(), AllColumns().lookup());
+    BuildRow(after.data(), grid->lookup(), row);
+    EXPECT_EQ(row, BuildRow(after.data(), grid->lookup()));
+  }
+}
+
 TEST(RowBuilder, LooksUpEveryColumnForEveryRow) {
   int lookups = 0;
   const ColumnLookup counting = [&lookups](std::string_view) { return ++lookups % 37 - 1; };

@@ -214,6 +214,23 @@ TEST(ControlStates, ReadWithDefaultsAndRefusedWithAReason) {
   }
 }
 
+// A fill puts each row into one safe array, cleared between rows.
+TEST(Values, AClearedSafeArrayHoldsNothingAndTakesNewTexts) {
+  SafeArray a = findClass<SafeArrayClass>("olesafea")->new_(12, 1, SafeArrayBound{3, 1});
+  a.putstringasvariant(1, 10, "0123456789");
+  a.putstringasvariant(3, 0, "");
+  a.clear();
+  for (std::int32_t i = 1; i <= 3; ++i) EXPECT_FALSE(a.element(i)) << i;
+  EXPECT_EQ(a.texts(), std::vector<std::string>(3));
+  a.putstringasvariant(2, 2, "ab");
+  EXPECT_EQ(a.element(2), "ab");
+  EXPECT_FALSE(a.element(1));
+  a.putstringasvariant(1, 6, "abcdefgh");
+  a.putstringasvariant(1, 3, a.texts()[0].data() + 2);  // a text out of the element itself
+  EXPECT_EQ(a.element(1), "cde");
+  EXPECT_EQ(a.texts(), (std::vector<std::string>{"cde", "ab", ""}));
+}
+
 TEST(Values, SafeArraysCharArraysAndDictionaries) {
   SafeArrayClass* arrays = findClass<SafeArrayClass>("olesafea");
   SafeArray a = arrays->new_(12, 1, SafeArrayBound{37, 0});
@@ -423,7 +440,7 @@ TEST_F(GridTest, ASavedStateOfTwoHundredThousandColumns) {
 }
 
 // A fill's rows reach the view at once when its batch ends; any other change of the table
-// in between tells the view of them first. Arrays no one else holds give up their texts.
+// in between tells the view of them first. The arrays keep their texts.
 TEST_F(GridTest, RowsAppendedInABatchReachTheViewTogether) {
   GridControl* grid = makeGrid();
   RowSet rows = ControlSite(grid).getdomainobject().getrowset();
