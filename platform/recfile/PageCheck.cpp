@@ -197,32 +197,17 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
     }
   }
-  // The items as libdb usually lays them out, each just below the one before it in the
-  // table, fill the page from `below` to its end; in any other order, see PageFill. (No
-  // buffer kept between calls: a thread-local one would pin the module in its host.)
-  const auto itemBytes = [&](std::size_t i, std::size_t offset, std::vector<PageLink>* to) {
-    return leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, to)
-                : validInternalItem(page, pageSize, offset, pageNumber, type, level, to);
-  };
-  const auto sharedKey = [&](std::size_t i, std::size_t offset) {  // a key named twice
-    return type == kLeafBtree && i % 2 == 0 && i >= 2 && offset == u16(page + kHeader + 2 * (i - 2));
-  };
-  std::size_t below = pageSize;
-  bool inTableOrder = true;
-  for (std::size_t i = 0; i < entries; ++i) {
-    const std::size_t offset = u16(page + kHeader + 2 * i);
-    if (offset < table || offset < highFree) return false;  // items lie above the free space
-    const std::size_t bytes = itemBytes(i, offset, links);
-    if (bytes == 0) return false;
-    if (sharedKey(i, offset)) continue;
-    inTableOrder = inTableOrder && offset + bytes == below;
-    below = offset;
-  }
-  if (inTableOrder) return below == highFree;
+  // The items fill the page (see PageFill), in the one pass over the item table.
   PageFill fill(pageSize);
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
-    if (!sharedKey(i, offset) && !fill.add(offset, itemBytes(i, offset, nullptr))) return false;
+    if (offset < table || offset < highFree) return false;  // items lie above the free space
+    const std::size_t bytes =
+        leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
+             : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
+    if (bytes == 0) return false;
+    const bool sharedKey = type == kLeafBtree && i % 2 == 0 && i >= 2 && offset == u16(page + kHeader + 2 * (i - 2));
+    if (!sharedKey && !fill.add(offset, bytes)) return false;
   }
   return fill.filled(highFree, pageSize);
 }
