@@ -7,10 +7,11 @@
 // takes (forms::Window::wheelToFocusedControl) goes to that list, and the page does not
 // move. For every other wheel event the filter calls FormDisp::MouseWheel with the key
 // state, the direction ("Su" for a wheel turned away from the user, "Giù" otherwise, a
-// distance of 0 included) and the pointer's screen position. The wheel event ends there: what the window would do with it next is hand it
-// to the widget under the pointer, whose lists and scroll bars would act on it as well (a
-// second scroll, or a silent change of zoom or print scale), so one wheel step moves the
-// page by one step and does nothing else. Every other event goes on as before.
+// distance of 0 included) and the pointer's screen position. The wheel event ends there:
+// what the window would do with it next is hand it to the widget under the pointer, whose
+// lists and scroll bars would act on it as well (a second scroll, or a silent change of
+// zoom or print scale), so one wheel step moves the page by one step and does nothing
+// else. Every other event goes on as before.
 //
 // HookWheel hooks once: a second call while hooked does nothing. UnhookWheel unhooks once:
 // a second call does nothing. The hook also removes itself when the native window is
