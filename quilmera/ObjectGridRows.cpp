@@ -13,17 +13,21 @@ int ObjectGridRows::columnWithName(std::string_view name) {
   return columns_.getcolwithname(name);
 }
 
-// A fill's rows go through one safe array, emptied for each row unless someone else
-// holds it: the grid copies the texts it keeps, and the array keeps the memory of its
-// texts for the next row.
+// A fill's rows go through one safe array, used again for each row unless someone else
+// holds it: the grid copies the texts it keeps. A row with texts in the same elements as
+// the row before (every row of a fill) overwrites them, each text as long as the one
+// before it in its column; any other row empties the array first.
 void ObjectGridRows::appendRow(const RowArray& row) {
   if (!appends_) appends_.emplace(rows_);
+  std::array<bool, kRowArraySize> holds{};
+  for (std::size_t i = 0; i < row.size(); ++i) holds[i] = row[i].has_value();
   if (rowArray_.isNull() || rowArray_.shared()) {
     rowArray_ = toSafeArray(row);
   } else {
-    rowArray_.clear();
+    if (holds != rowArrayHolds_) rowArray_.clear();
     putTexts(row, rowArray_);
   }
+  rowArrayHolds_ = holds;
   rows_.append(rowArray_);
 }
 

@@ -4,6 +4,7 @@
 // 37-element safe arrays appended through the row set. The rows appended through one
 // ObjectGridRows are told to the grid's view together, when it goes away (a fill's rows
 // at the end of the fill) or before the grid changes otherwise.
+#include <array>
 #include <optional>
 
 #include "platform/objrt/Classes.h"
@@ -31,6 +32,7 @@ class ObjectGridRows : public GridRows {
   objrt::SafeArrayClass* arrays_;
   std::optional<objrt::RowSet::AppendBatch> appends_;  // from the first append on
   objrt::SafeArray rowArray_;                          // the array of the last row appended
+  std::array<bool, kRowArraySize> rowArrayHolds_{};    // its elements that hold a text
 };
 
 }  // namespace quilmod

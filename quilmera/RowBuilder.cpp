@@ -1,6 +1,8 @@
 #include "quilmera/RowBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "quilmera/ContractRecord.h"
 
@@ -58,18 +60,10 @@ constexpr std::array<Column, 36> kColumns{{
 
 constexpr std::size_t kAmountWidth = 15;
 constexpr int kShownIntegerDigits = 10;
-
-// `text` cut or padded with spaces to `width`, in `out` (whose memory is reused).
-void PadInto(std::string& out, std::string_view text, std::size_t width) {
-  out.assign(width, ' ');
-  out.replace(0, std::min(width, text.size()), text.substr(0, width));
-}
-
-std::string Padded(std::string_view text, std::size_t width) {
-  std::string out;
-  PadInto(out, text, width);
-  return out;
-}
+constexpr std::size_t kDateWidth = 8;
+constexpr std::size_t kTimeWidth = 11;
+constexpr std::size_t kCancellationWidth = 30;
+constexpr std::size_t kRoleWidth = 20;
 
 std::string_view CancellationName(char code) {
   switch (code) {
@@ -98,47 +92,34 @@ std::string_view RoleName(char code) {
   }
 }
 
-constexpr std::size_t kCancellationWidth = 30;
-constexpr std::size_t kRoleWidth = 20;
+// The display forms, each written into `width` characters at `out`.
 
-// The display text of column `c` of `record` in `out`: assigned, so that the memory of
-// the text it held before (a row array used again) is reused.
-void Compose(const Column& c, const char* record, std::string& out) {
-  const std::string_view field(record + c.offset, c.length);
-  switch (c.form) {
-    case Form::Text:
-      out.assign(field);
-      return;
-    case Form::Date:
-      out = DateText(field);  // short texts: no memory of their own
-      return;
-    case Form::Time:
-      out = TimeText(field);
-      return;
-    case Form::Amount:
-      out = AmountText(field, 4);
-      return;
-    case Form::WholeAmount:
-      out = AmountText(field, 0);
-      return;
-    case Form::Cancellation:
-      PadInto(out, CancellationName(field[0]), kCancellationWidth);
-      return;
-    case Form::Role:
-      PadInto(out, RoleName(field[0]), kRoleWidth);
-      return;
+// `text` cut or padded with spaces to `width`.
+void PaddedInto(char* out, std::string_view text, std::size_t width) {
+  const std::size_t n = std::min(width, text.size());
+  if (n > 0) std::memcpy(out, text.data(), n);  // no text: no pointer to copy from
+  std::memset(out + n, ' ', width - n);
+}
+
+// Pairs of characters of `field` (blank where it is short) between separators:
+// "dd/mm/yy", "hh:mm:ss:hh".
+void PairsInto(char* out, std::string_view field, std::size_t pairs, char separator) {
+  for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      const std::size_t from = 2 * p + j;
+      out[3 * p + j] = from < field.size() ? field[from] : ' ';
+    }
+    if (p + 1 < pairs) out[3 * p + 2] = separator;
   }
 }
 
-}  // namespace
-
-std::string AmountText(std::string_view digits, std::size_t decimals) {
+void AmountInto(char* out, std::string_view digits, std::size_t decimals) {
   auto digitAt = [&](std::size_t i) -> char {
     const char d = i < digits.size() ? digits[i] : '0';
     return d >= '0' && d <= '9' ? d : '0';
   };
   const std::size_t integerDigits = digits.size() > decimals ? digits.size() - decimals : 0;
-  std::string out(kAmountWidth, ' ');
+  std::memset(out, ' ', kAmountWidth);
   out[14] = decimals >= 2 ? digitAt(integerDigits + 1) : '0';
   out[13] = decimals >= 1 ? digitAt(integerDigits) : '0';
   out[12] = ',';
@@ -156,33 +137,73 @@ std::string AmountText(std::string_view digits, std::size_t decimals) {
   }
   if (significant > 3) out[8] = '.';
   if (significant > 6) out[4] = '.';
+}
+
+// `out` made `width` characters long, for its text to be written in place. The text of
+// a column has the same length row after row, so a row array used again (a fill's) is
+// neither grown nor shrunk.
+char* Sized(std::string& out, std::size_t width) {
+  if (out.size() != width) out.resize(width);
+  return out.data();
+}
+
+// A display text on its own, `width` characters written by `write`.
+template <class Write>
+std::string Formed(std::size_t width, Write write) {
+  std::string out(width, ' ');
+  write(out.data());
   return out;
 }
 
-namespace {
-
-// Pairs of characters of `field` (blank where it is short) at the positions of `out`
-// between its separators: "dd/mm/yy", "hh:mm:ss:hh".
-std::string Pairs(std::string_view field, std::size_t pairs, char separator) {
-  std::string out(pairs * 3 - 1, separator);
-  for (std::size_t p = 0; p < pairs; ++p) {
-    for (std::size_t j = 0; j < 2; ++j) {
-      const std::size_t from = 2 * p + j;
-      out[3 * p + j] = from < field.size() ? field[from] : ' ';
-    }
+// The display text of column `c` of `record` in `out`.
+void Compose(const Column& c, const char* record, std::string& out) {
+  const std::string_view field(record + c.offset, c.length);
+  switch (c.form) {
+    case Form::Text:
+      std::memcpy(Sized(out, c.length), field.data(), c.length);
+      return;
+    case Form::Date:
+      PairsInto(Sized(out, kDateWidth), field, 3, '/');
+      return;
+    case Form::Time:
+      PairsInto(Sized(out, kTimeWidth), field, 4, ':');
+      return;
+    case Form::Amount:
+      AmountInto(Sized(out, kAmountWidth), field, 4);
+      return;
+    case Form::WholeAmount:
+      AmountInto(Sized(out, kAmountWidth), field, 0);
+      return;
+    case Form::Cancellation:
+      PaddedInto(Sized(out, kCancellationWidth), CancellationName(field[0]), kCancellationWidth);
+      return;
+    case Form::Role:
+      PaddedInto(Sized(out, kRoleWidth), RoleName(field[0]), kRoleWidth);
+      return;
   }
-  return out;
 }
 
 }  // namespace
 
-std::string DateText(std::string_view d) { return Pairs(d, 3, '/'); }
+std::string AmountText(std::string_view digits, std::size_t decimals) {
+  return Formed(kAmountWidth, [&](char* out) { AmountInto(out, digits, decimals); });
+}
 
-std::string TimeText(std::string_view t) { return Pairs(t, 4, ':'); }
+std::string DateText(std::string_view d) {
+  return Formed(kDateWidth, [&](char* out) { PairsInto(out, d, 3, '/'); });
+}
 
-std::string CancellationText(char code) { return Padded(CancellationName(code), kCancellationWidth); }
+std::string TimeText(std::string_view t) {
+  return Formed(kTimeWidth, [&](char* out) { PairsInto(out, t, 4, ':'); });
+}
 
-std::string RoleText(char code) { return Padded(RoleName(code), kRoleWidth); }
+std::string CancellationText(char code) {
+  return Formed(kCancellationWidth, [&](char* out) { PaddedInto(out, CancellationName(code), kCancellationWidth); });
+}
+
+std::string RoleText(char code) {
+  return Formed(kRoleWidth, [&](char* out) { PaddedInto(out, RoleName(code), kRoleWidth); });
+}
 
 void BuildRow(const char* record, const ColumnLookup& columnIndex, RowArray& row) {
   std::array<bool, kRowArraySize> filled{};

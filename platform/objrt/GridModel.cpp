@@ -1,6 +1,7 @@
 #include "platform/objrt/GridModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace objrt {
@@ -71,14 +72,42 @@ void GridModel::indexColumnNames() {
   }
 }
 
+namespace {
+
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Column names are a few characters long: a name of 4 to 16 is compared as two words
+// that may overlap, which costs less than a call of the library's compare for each of
+// the dozens of lookups of a row.
+[[gnu::always_inline]] inline bool SameName(const std::string& a, std::string_view b) {
+  const std::size_t n = b.size();
+  if (a.size() != n) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8 && n <= 16)
+    return Load<std::uint64_t>(p) == Load<std::uint64_t>(q) &&
+           Load<std::uint64_t>(p + n - 8) == Load<std::uint64_t>(q + n - 8);
+  if (n >= 4 && n < 8)
+    return Load<std::uint32_t>(p) == Load<std::uint32_t>(q) &&
+           Load<std::uint32_t>(p + n - 4) == Load<std::uint32_t>(q + n - 4);
+  return std::memcmp(p, q, n) == 0;
+}
+
+}  // namespace
+
 int GridModel::columnWithName(std::string_view name) const {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   int& next = foundNext_[static_cast<std::size_t>(lastFound_ + 1)];
-  if (next >= 0 && columns_[static_cast<std::size_t>(next)].name == name) return lastFound_ = next;
+  if (next >= 0 && SameName(columns_[static_cast<std::size_t>(next)].name, name)) return lastFound_ = next;
   const std::size_t mask = nameSlots_.size() - 1;
   for (std::size_t s = nameHash(name) & mask;; s = (s + 1) & mask) {
     const int column = nameSlots_[s];
-    if (column < 0 || columns_[static_cast<std::size_t>(column)].name == name) {
+    if (column < 0 || SameName(columns_[static_cast<std::size_t>(column)].name, name)) {
       next = column;
       return lastFound_ = column;
     }

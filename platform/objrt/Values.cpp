@@ -43,7 +43,9 @@ void SafeArray::putstringasvariant(std::int32_t index, std::int32_t length, cons
     std::string& element = values_->texts[static_cast<std::size_t>(i)];
     const auto n = static_cast<std::size_t>(length);
     const std::less_equal<const char*> notAfter;
-    if (length > 0 && notAfter(element.data(), text) && notAfter(text, element.data() + element.capacity())) {
+    if (n > 0 && element.size() == n) {
+      std::memmove(element.data(), text, n);  // a text of the same length: in place, wherever it lies
+    } else if (n > 0 && notAfter(element.data(), text) && notAfter(text, element.data() + element.capacity())) {
       element.assign(text, n);
     } else {
       element.clear();

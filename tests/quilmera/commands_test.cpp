@@ -17,6 +17,7 @@
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
 #include "quilmera/ContractGridState.h"
+#include "quilmera/ObjectGridRows.h"
 #include "quilmera/Records.h"
 #include "quilmera/RowBuilder.h"
 #include "tests/quilmera/QuilmeraTestSupport.h"
@@ -150,6 +151,30 @@ TEST_F(Commands, EveryCellOfAFillHoldsItsOwnContractsText) {
       EXPECT_EQ(Text(r, c), i < expected.size() ? expected[i].value_or("") : "") << "row " << r << " column " << c;
     }
   }
+}
+
+// The safe array of a fill's rows is overwritten in place while the rows hold texts in
+// the same elements; a row with texts in fewer elements must not keep the texts of the
+// row before it in the others.
+TEST_F(Commands, ARowWithFewerTextsThanTheRowBeforeLeavesTheOthersEmpty) {
+  RowArray both;
+  both[1] = "first";
+  both[2] = "second";
+  RowArray one;
+  one[1] = "third";
+  {
+    ObjectGridRows rows{objrt::RowSet(grid), objrt::ColumnSet(grid)};
+    rows.resetRows();
+    rows.appendRow(both);
+    rows.appendRow(one);
+    rows.appendRow(both);
+  }
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(Text(0, 2), "second");
+  EXPECT_EQ(Text(1, 1), "third");
+  EXPECT_EQ(Text(1, 2), "");
+  EXPECT_EQ(Text(2, 1), "first");
+  EXPECT_EQ(Text(2, 2), "second");
 }
 
 TEST_F(Commands, ColourSixCellsInOrderThenColoCaseWritesTheLast) {

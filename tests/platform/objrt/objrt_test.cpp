@@ -231,6 +231,20 @@ TEST(Values, AClearedSafeArrayHoldsNothingAndTakesNewTexts) {
   EXPECT_EQ(a.texts(), (std::vector<std::string>{"cde", "ab", ""}));
 }
 
+// A text as long as the one an element holds is written over it, also when it is that
+// text itself or lies in another element.
+TEST(Values, ATextAsLongAsTheElementsOwnReplacesIt) {
+  SafeArray a = findClass<SafeArrayClass>("olesafea")->new_(12, 1, SafeArrayBound{2, 0});
+  a.putstringasvariant(0, 5, "abcde");
+  a.putstringasvariant(1, 5, "vwxyz");
+  a.putstringasvariant(0, 5, "12345");
+  EXPECT_EQ(a.element(0), "12345");
+  a.putstringasvariant(0, 5, a.texts()[0].data());
+  EXPECT_EQ(a.element(0), "12345");
+  a.putstringasvariant(0, 5, a.texts()[1].data());
+  EXPECT_EQ(a.texts(), (std::vector<std::string>{"vwxyz", "vwxyz"}));
+}
+
 TEST(Values, SafeArraysCharArraysAndDictionaries) {
   SafeArrayClass* arrays = findClass<SafeArrayClass>("olesafea");
   SafeArray a = arrays->new_(12, 1, SafeArrayBound{37, 0});
