@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "platform/forms/Keys.h"
+#include "platform/objrt/CellPainter.h"
 
 namespace objrt {
 namespace {
@@ -71,6 +72,7 @@ class GridControl::InputScope {
 GridControl::GridControl(QWidget* window, const ControlState& state)
     : QTableView(window), initialState_(state), container_(window) {
   setModel(&model_);
+  setItemDelegate(new CellPainter(this));
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setMouseTracking(true);
   verticalHeader()->hide();

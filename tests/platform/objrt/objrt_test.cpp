@@ -10,9 +10,12 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/objrt/CellPainter.h"
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/GridControl.h"
@@ -781,4 +784,54 @@ TEST_F(GridTest, ARowFromAnArrayEndingAtTheLargestIndex) {
   EXPECT_EQ(grid->table().cellText(0, 0), "Z");
   EXPECT_EQ(grid->table().cellText(0, 1), "");
   delete grid;
+}
+
+namespace {
+
+// A table of cells of every kind the grid shows, and some it does not, drawn by the
+// style's own item painter or by the grid's cell painter.
+QImage DrawnTable(bool cellPainter, bool wrap, bool enabled) {
+  QStandardItemModel model(4, 6);
+  const char* texts[4][6] = {{"00000042", "Manutenzione caldaia", "", "1.234,56", "Perch\u00e9 n\u00e9", "x"},
+                             {"00000043", "Una descrizione lunga che non entra nella cella",
+                              "Parola_senza_spazi_che_non_entra_mai", " ", "12/03/24", "Cliente"},
+                             {"00000044", "desc", "A", "0,00", "Disdetto dal cliente", "12:30:00:00"},
+                             {"", "due righe\nin una cella", "tab\tinside", "   .   ", "Proprietario", "Z"}};
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 6; ++c) model.setItem(r, c, new QStandardItem(QString::fromUtf8(texts[r][c])));
+  }
+  model.item(0, 3)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  model.item(2, 3)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+  model.item(2, 1)->setBackground(QColor(0x00, 0xAA, 0x00));
+  model.item(2, 1)->setForeground(QColor(0xFF, 0xFF, 0xFF));
+  QTableView view;
+  if (cellPainter) view.setItemDelegate(new objrt::CellPainter(&view));
+  view.setModel(&model);
+  view.setWordWrap(wrap);
+  view.resize(700, 220);
+  view.setColumnWidth(1, 180);
+  view.setColumnWidth(2, 90);
+  view.setSelectionBehavior(QAbstractItemView::SelectRows);
+  view.selectRow(1);
+  view.setCurrentIndex(model.index(3, 4));
+  view.setEnabled(enabled);
+  view.show();
+  view.setFocus();
+  return view.grab().toImage();
+}
+
+}  // namespace
+
+// The grid's cell painter draws every cell exactly as the style would: the same pixels,
+// for short and long texts, elided, wrapped and empty ones, aligned, coloured, selected,
+// the current cell, with and without word wrap, in an enabled and a disabled view.
+TEST(CellPainter, DrawsEveryCellAsTheStyleDoes) {
+  for (const bool wrap : {true, false}) {
+    for (const bool enabled : {true, false}) {
+      const QImage style = DrawnTable(false, wrap, enabled);
+      const QImage ours = DrawnTable(true, wrap, enabled);
+      ASSERT_EQ(ours.size(), style.size());
+      EXPECT_TRUE(ours == style) << "wrap " << wrap << ", enabled " << enabled;
+    }
+  }
 }
