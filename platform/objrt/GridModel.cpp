@@ -44,6 +44,7 @@ void GridModel::setColumns(std::vector<ColumnInfo> columns) {
   columns_ = std::move(columns);
   indexColumnNames();
   rows_.clear();
+  rowBlocks_.reuse();
   announcedRows_ = 0;
   endResetModel();
 }
@@ -114,14 +115,41 @@ int GridModel::columnWithName(std::string_view name) const {
   }
 }
 
-GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::size_t columns) {
+char* GridModel::RowBlocks::allocate(std::size_t bytes) {
+  bytes = (bytes + 3) & ~std::size_t{3};  // each row's words on a boundary of 4
+  while (current_ < blocks_.size() && used_ + bytes > blocks_[current_].size) {
+    ++current_;
+    used_ = 0;
+  }
+  if (current_ == blocks_.size()) {
+    const std::size_t size = std::max(bytes, kBlockBytes);
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+  }
+  char* at = blocks_[current_].bytes.get() + used_;
+  used_ += bytes;
+  return at;
+}
+
+void GridModel::RowBlocks::reuse() {
+  current_ = 0;
+  used_ = 0;
+}
+
+GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::size_t columns, RowBlocks* blocks) {
   std::size_t kept = std::min(texts.size(), columns);
   while (kept > 0 && texts[kept - 1].empty()) --kept;
   if (kept == 0) return;
   std::size_t bytes = 0;
   for (std::size_t c = 0; c < kept; ++c) bytes += texts[c].size();
-  block_ = std::make_unique_for_overwrite<char[]>(4 * (kept + 1) + bytes);
-  char* out = block_.get();
+  const std::size_t total = 4 * (kept + 1) + bytes;
+  char* out = nullptr;
+  if (blocks != nullptr) {
+    out = blocks->allocate(total);
+  } else {
+    own_ = std::make_unique_for_overwrite<char[]>(total);
+    out = own_.get();
+  }
+  block_ = out;
   const auto put = [&out](std::uint32_t w) {
     std::memcpy(out, &w, 4);
     out += 4;
@@ -137,7 +165,7 @@ GridModel::PackedTexts::PackedTexts(const std::vector<std::string>& texts, std::
 
 std::uint32_t GridModel::PackedTexts::word(std::size_t i) const {
   std::uint32_t w = 0;
-  std::memcpy(&w, block_.get() + 4 * i, 4);
+  std::memcpy(&w, block_ + 4 * i, 4);
   return w;
 }
 
@@ -146,7 +174,7 @@ std::string_view GridModel::PackedTexts::at(std::size_t column) const {
   const std::size_t kept = word(0);
   if (column >= kept) return {};
   const std::size_t begin = column == 0 ? 0 : word(column);
-  return std::string_view(block_.get() + 4 * (kept + 1) + begin, word(column + 1) - begin);
+  return std::string_view(block_ + 4 * (kept + 1) + begin, word(column + 1) - begin);
 }
 
 std::vector<std::string> GridModel::PackedTexts::unpacked(std::size_t columns) const {
@@ -161,7 +189,7 @@ GridModel::RowData GridModel::makeRow(const std::vector<std::string>& texts) con
 
 int GridModel::appendRow(const std::vector<std::string>& texts) {
   if (appendBatches_ == 0) return insertRow(rows(), texts);
-  rows_.push_back(makeRow(texts));
+  rows_.push_back(RowData{PackedTexts(texts, columns_.size(), &rowBlocks_), nullptr});
   return rows() - 1;
 }
 
@@ -199,6 +227,7 @@ void GridModel::clear() {
   if (rows_.empty()) return;
   beginRemoveRows(QModelIndex(), 0, rows() - 1);
   rows_.clear();
+  rowBlocks_.reuse();
   announcedRows_ = 0;
   endRemoveRows();
 }

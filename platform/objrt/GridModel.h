@@ -63,19 +63,42 @@ class GridModel : public QAbstractTableModel {
   struct Colours {
     std::optional<QColor> back, fore;
   };
+  // The memory of the rows appended in batches (a fill's): their packed texts one after
+  // the other in blocks of 256 KiB, a longer row in a block of its own. When every row is
+  // removed the blocks are kept and filled again from the first: a fill that follows
+  // another takes no memory of its own, row by row or from the system, and the removal
+  // gives none back.
+  class RowBlocks {
+   public:
+    char* allocate(std::size_t bytes);
+    // No row holds memory of the blocks any longer.
+    void reuse();
+
+   private:
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    struct Block {
+      std::unique_ptr<char[]> bytes;
+      std::size_t size;
+    };
+    std::vector<Block> blocks_;
+    std::size_t current_ = 0;  // the block being filled
+    std::size_t used_ = 0;     // of it
+  };
   // A row's texts in one block: how many are kept (up to the last that is not empty),
-  // where each ends, then their bytes. One allocation a row, whatever its texts.
+  // where each ends, then their bytes. The block is the row's own, or memory of the
+  // row blocks (a row appended in a batch).
   class PackedTexts {
    public:
     PackedTexts() = default;
-    PackedTexts(const std::vector<std::string>& texts, std::size_t columns);
+    PackedTexts(const std::vector<std::string>& texts, std::size_t columns, RowBlocks* blocks = nullptr);
     // The text of `column`; empty beyond the texts kept.
     std::string_view at(std::size_t column) const;
     std::vector<std::string> unpacked(std::size_t columns) const;
 
    private:
     std::uint32_t word(std::size_t i) const;
-    std::unique_ptr<char[]> block_;  // null when no text is kept
+    const char* block_ = nullptr;  // null when no text is kept
+    std::unique_ptr<char[]> own_;  // the block, when it is the row's own
   };
   struct RowData {
     PackedTexts texts;
@@ -101,6 +124,7 @@ class GridModel : public QAbstractTableModel {
   mutable std::vector<int> foundNext_;
   mutable int lastFound_ = -1;
   std::vector<RowData> rows_;
+  RowBlocks rowBlocks_;
   int announcedRows_ = 0;  // the rows the views know: all but those of an open batch
   int appendBatches_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "platform/objrt/Classes.h"
 #include "platform/objrt/ControlState.h"
 #include "platform/objrt/GridControl.h"
+#include "platform/objrt/GridModel.h"
 #include "platform/objrt/HostApi.h"
 #include "platform/objrt/Objects.h"
 #include "tests/support/QtApp.h"
@@ -834,4 +835,41 @@ TEST(CellPainter, DrawsEveryCellAsTheStyleDoes) {
       EXPECT_TRUE(ours == style) << "wrap " << wrap << ", enabled " << enabled;
     }
   }
+}
+
+// Rows appended in batches share blocks of memory that the next fill takes again: every
+// row keeps its own texts across blocks, with a row longer than a block, after a cell of
+// one is changed, and in a second fill of other texts after the rows are removed.
+TEST(GridModelRows, BatchesOfRowsKeepTheirTextsFillAfterFill) {
+  objrt::GridModel model;
+  model.setColumns({{"a", "A"}, {"b", "B"}, {"c", "C"}});
+  const auto fill = [&model](int rows, char letter) {
+    model.clear();
+    model.openAppendBatch();
+    for (int r = 0; r < rows; ++r) {
+      const std::size_t length = r == 7 ? 300 * 1024 : static_cast<std::size_t>(100 + r % 300);
+      model.appendRow({std::to_string(r), std::string(length, letter), r % 3 == 0 ? "" : "x"});
+    }
+    model.closeAppendBatch();
+  };
+  const auto check = [&model](int rows, char letter) {
+    ASSERT_EQ(model.rows(), rows);
+    for (int r = 0; r < rows; ++r) {
+      const std::size_t length = r == 7 ? 300 * 1024 : static_cast<std::size_t>(100 + r % 300);
+      ASSERT_EQ(model.cellText(r, 0), std::to_string(r));
+      ASSERT_EQ(model.cellText(r, 1), std::string(length, letter)) << r;
+      ASSERT_EQ(model.cellText(r, 2), r % 3 == 0 ? "" : "x") << r;
+    }
+  };
+  fill(5000, 'p');
+  check(5000, 'p');
+  ASSERT_TRUE(model.setCellText(3, 2, "changed"));
+  EXPECT_EQ(model.cellText(3, 2), "changed");
+  EXPECT_EQ(model.cellText(4, 1), std::string(104, 'p'));
+  fill(3000, 'q');
+  check(3000, 'q');
+  fill(6000, 'r');
+  check(6000, 'r');
+  model.clear();
+  EXPECT_EQ(model.rows(), 0);
 }
