@@ -25,6 +25,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QEvent>
+#include <QTableView>
 #include <QWidget>
 
 #include "platform/objrt/Classes.h"
@@ -37,6 +39,17 @@
 #include "samples/contracts/ContractSamples.h"
 
 namespace {
+
+// Counts the paints of a widget: Qt paints after a change when its update timer has run,
+// which may fall outside the events the round processes.
+class PaintCount : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* kAppliance = "000000042";
@@ -179,6 +192,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  PaintCount paints;
+  site.control()->viewport()->installEventFilter(&paints);
+
   std::array<char, quilmod::kCommonAreaLength> common;
   common.fill(' ');
   quilmod::ContractStorage storage{common};
@@ -210,7 +226,11 @@ int main(int argc, char** argv) {
     quilmod::SetField(record.CommandWord, "TABE FILL");
     command(nullptr, &record);
     const auto returned = Clock::now();
-    app.processEvents();  // the view takes in the rows and repaints
+    // The view takes in the rows and repaints: once in every round, so that no round
+    // counts a fill without its paint.
+    paints.paints = 0;
+    app.processEvents();
+    if (paints.paints == 0) site.control()->viewport()->repaint();
     const double fillCpu = ThreadCpuMillis() - cpuStart;
     const double fill = Millis(Clock::now() - start);
     const double entry = Millis(returned - start);
