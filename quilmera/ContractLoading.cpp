@@ -31,11 +31,13 @@ void BuildContractFileName(ContractStorage& s) {
   std::memcpy(s.ContractFileName + used.size(), kContractFileBase.data(), kContractFileBase.size());
 }
 
-void AppendRow(ContractStorage& s, GridRows& grid) {
+void GridRows::appendRecord(const char* record, RowArray& row) {
   BuildRow(
-      s.ContractRecord, [&grid](std::string_view name) { return grid.columnWithName(name); }, s.Row);
-  grid.appendRow(s.Row);
+      record, [this](std::string_view name) { return columnWithName(name); }, row);
+  appendRow(row);
 }
+
+void AppendRow(ContractStorage& s, GridRows& grid) { grid.appendRecord(s.ContractRecord, s.Row); }
 
 void ReadContracts(ContractStorage& s, const GridRecord& gridRecord, GridRows& grid) {
   const std::string_view appliance = FieldText(gridRecord.ApplianceCode);

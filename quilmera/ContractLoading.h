@@ -29,6 +29,9 @@ class GridRows {
   virtual int columnWithName(std::string_view name) = 0;
   virtual void appendRow(const RowArray& row) = 0;
   virtual void resetRows() = 0;  // every row removed
+  // The row of `record` appended: built in `row` and given to appendRow, unless the grid
+  // takes the texts into a row of its own as they are built.
+  virtual void appendRecord(const char* record, RowArray& row);
 };
 
 // The module storage of the contract loading, kept while the module is loaded.
@@ -46,8 +49,8 @@ struct ContractStorage {
   // vardelum calls made here (the caller keeps it as the module's ReturnCode).
   filestatus::FileStatusFields Status{CommonArea};
   recfile::IndexedFile ContractFile = MakeContractFile();
-  // The row array that AppendRow builds each row in: one for every row of a fill, the
-  // memory of its texts used again.
+  // The row array that AppendRow builds each row in, for a grid that takes rows as row
+  // arrays: one for every row of a fill, the memory of its texts used again.
   RowArray Row;
 
   std::int32_t& ReturnCode() { return Status.ReturnCode; }

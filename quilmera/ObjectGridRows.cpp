@@ -31,6 +31,36 @@ void ObjectGridRows::appendRow(const RowArray& row) {
   rows_.append(rowArray_);
 }
 
+// The fill's rows: each text goes from the row builder straight into the row's safe
+// array. The array of the row before is used again unless someone else holds it: a row
+// with texts in the same elements (every row of a fill) writes over them; one with texts
+// in other elements is built again in the array emptied.
+void ObjectGridRows::appendRecord(const char* record, RowArray&) {
+  if (!appends_) appends_.emplace(rows_);
+  if (rowArray_.isNull() || rowArray_.shared()) {
+    rowArray_ = toSafeArray(RowArray{});
+    rowArrayHolds_ = {};
+  }
+  std::array<bool, kRowArraySize> holds{};
+  const auto build = [this, record, &holds] {
+    BuildRow(
+        record, [this](std::string_view name) { return columnWithName(name); },
+        [this, &holds](std::size_t index, std::string_view text) {
+          rowArray_.putstringasvariant(static_cast<std::int32_t>(index), static_cast<std::int32_t>(text.size()),
+                                       text.data());
+          holds[index] = true;
+        });
+  };
+  build();
+  if (holds != rowArrayHolds_ && rowArrayHolds_ != std::array<bool, kRowArraySize>{}) {
+    rowArray_.clear();
+    holds = {};
+    build();
+  }
+  rowArrayHolds_ = holds;
+  rows_.append(rowArray_);
+}
+
 void ObjectGridRows::resetRows() {
   appends_.reset();
   rows_.reset();

@@ -18,6 +18,8 @@ class ObjectGridRows : public GridRows {
   int columnWithName(std::string_view name) override;
   void appendRow(const RowArray& row) override;
   void resetRows() override;
+  // The texts put straight into the row's safe array as BuildRow makes them.
+  void appendRecord(const char* record, RowArray& row) override;
 
   // The row as the safe array that the row set takes ("olesafea" "new" with element
   // type 12 and 37 elements from 0, each text put with "putstringasvariant").

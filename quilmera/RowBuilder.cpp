@@ -139,14 +139,6 @@ void AmountInto(char* out, std::string_view digits, std::size_t decimals) {
   if (significant > 6) out[4] = '.';
 }
 
-// `out` made `width` characters long, for its text to be written in place. The text of
-// a column has the same length row after row, so a row array used again (a fill's) is
-// neither grown nor shrunk.
-char* Sized(std::string& out, std::size_t width) {
-  if (out.size() != width) out.resize(width);
-  return out.data();
-}
-
 // A display text on its own, `width` characters written by `write`.
 template <class Write>
 std::string Formed(std::size_t width, Write write) {
@@ -155,32 +147,36 @@ std::string Formed(std::size_t width, Write write) {
   return out;
 }
 
-// The display text of column `c` of `record` in `out`.
-void Compose(const Column& c, const char* record, std::string& out) {
+// The longest display text: the cancellation text.
+constexpr std::size_t kLongestText = kCancellationWidth;
+
+// The display text of column `c` of `record`: the field itself for the text form, else
+// composed in `scratch`.
+std::string_view Compose(const Column& c, const char* record, char (&scratch)[kLongestText]) {
   const std::string_view field(record + c.offset, c.length);
   switch (c.form) {
     case Form::Text:
-      std::memcpy(Sized(out, c.length), field.data(), c.length);
-      return;
+      return field;
     case Form::Date:
-      PairsInto(Sized(out, kDateWidth), field, 3, '/');
-      return;
+      PairsInto(scratch, field, 3, '/');
+      return {scratch, kDateWidth};
     case Form::Time:
-      PairsInto(Sized(out, kTimeWidth), field, 4, ':');
-      return;
+      PairsInto(scratch, field, 4, ':');
+      return {scratch, kTimeWidth};
     case Form::Amount:
-      AmountInto(Sized(out, kAmountWidth), field, 4);
-      return;
+      AmountInto(scratch, field, 4);
+      return {scratch, kAmountWidth};
     case Form::WholeAmount:
-      AmountInto(Sized(out, kAmountWidth), field, 0);
-      return;
+      AmountInto(scratch, field, 0);
+      return {scratch, kAmountWidth};
     case Form::Cancellation:
-      PaddedInto(Sized(out, kCancellationWidth), CancellationName(field[0]), kCancellationWidth);
-      return;
+      PaddedInto(scratch, CancellationName(field[0]), kCancellationWidth);
+      return {scratch, kCancellationWidth};
     case Form::Role:
-      PaddedInto(Sized(out, kRoleWidth), RoleName(field[0]), kRoleWidth);
-      return;
+      PaddedInto(scratch, RoleName(field[0]), kRoleWidth);
+      return {scratch, kRoleWidth};
   }
+  return {};
 }
 
 }  // namespace
@@ -205,16 +201,23 @@ std::string RoleText(char code) {
   return Formed(kRoleWidth, [&](char* out) { PaddedInto(out, RoleName(code), kRoleWidth); });
 }
 
-void BuildRow(const char* record, const ColumnLookup& columnIndex, RowArray& row) {
-  std::array<bool, kRowArraySize> filled{};
+void BuildRow(const char* record, const ColumnLookup& columnIndex, const RowPut& put) {
+  char scratch[kLongestText];
   for (const Column& c : kColumns) {
     const int index = columnIndex(c.name);
     if (index < 0 || static_cast<std::size_t>(index) >= kRowArraySize) continue;
-    auto& element = row[static_cast<std::size_t>(index)];
-    if (!element) element.emplace();
-    Compose(c, record, *element);
-    filled[static_cast<std::size_t>(index)] = true;
+    put(static_cast<std::size_t>(index), Compose(c, record, scratch));
   }
+}
+
+void BuildRow(const char* record, const ColumnLookup& columnIndex, RowArray& row) {
+  std::array<bool, kRowArraySize> filled{};
+  BuildRow(record, columnIndex, [&row, &filled](std::size_t index, std::string_view text) {
+    auto& element = row[index];
+    if (!element) element.emplace();
+    element->assign(text);
+    filled[index] = true;
+  });
   for (std::size_t i = 0; i < kRowArraySize; ++i) {
     if (!filled[i]) row[i].reset();
   }

@@ -37,7 +37,15 @@ std::string TimeText(std::string_view eightDigits);
 std::string CancellationText(char code);
 std::string RoleText(char code);
 
-// The row of the 790-character contract record `record`.
+// Where BuildRow puts a row's texts: element `index` (0-36) takes `text`, which holds
+// only during the call.
+using RowPut = std::function<void(std::size_t index, std::string_view text)>;
+
+// The texts of the row of the 790-character contract record `record`, each given to
+// `put` with its column's index, in the order of the column table (indices the array
+// has no element for skipped). The elements of no column are left to the caller.
+void BuildRow(const char* record, const ColumnLookup& columnIndex, const RowPut& put);
+// The row of `record`.
 RowArray BuildRow(const char* record, const ColumnLookup& columnIndex);
 // The same row in `row`, whatever it held before (the memory of its texts is used
 // again: a fill builds its rows in one array).

@@ -177,6 +177,38 @@ TEST_F(Commands, ARowWithFewerTextsThanTheRowBeforeLeavesTheOthersEmpty) {
   EXPECT_EQ(Text(2, 2), "second");
 }
 
+// A fill builds each row straight into the safe array of the row before: when a row
+// puts no text into a column that the row before filled, that cell must be empty, not
+// the text of the row before.
+TEST_F(Commands, ARecordWithAColumnLessThanTheRecordBeforeLeavesItsCellEmpty) {
+  struct HidingGrid : ObjectGridRows {
+    using ObjectGridRows::ObjectGridRows;
+    bool hideDesc = false;
+    int columnWithName(std::string_view name) override {
+      return hideDesc && name == "desc" ? -1 : ObjectGridRows::columnWithName(name);
+    }
+  };
+  const int desc = grid->table().columnWithName("desc");
+  const std::string first = Contract(1, "000000200");
+  const std::string second = Contract(2, "000000200");
+  const std::string third = Contract(3, "000000200");
+  RowArray scratch;
+  {
+    HidingGrid rows{objrt::RowSet(grid), objrt::ColumnSet(grid)};
+    rows.resetRows();
+    rows.appendRecord(first.data(), scratch);
+    rows.hideDesc = true;
+    rows.appendRecord(second.data(), scratch);
+    rows.hideDesc = false;
+    rows.appendRecord(third.data(), scratch);
+  }
+  ASSERT_EQ(Rows(), 3);
+  EXPECT_EQ(Text(0, desc), first.substr(518, 50));
+  EXPECT_EQ(Text(1, desc), "");
+  EXPECT_EQ(Code(1), Prime(2));
+  EXPECT_EQ(Text(2, desc), third.substr(518, 50));
+}
+
 TEST_F(Commands, ColourSixCellsInOrderThenColoCaseWritesTheLast) {
   Fill(4);
   std::memset(reinterpret_cast<char*>(&record) + 68, 'x', 20);
