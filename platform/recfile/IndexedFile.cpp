@@ -85,6 +85,17 @@ bool carriesKey(const KeyDefinition& key, const char* record, const DBT& entry) 
   return at == entry.size;
 }
 
+// The order of the keys: libdb's own (unsigned bytes, a key before the longer keys it
+// begins), compared a word at a time where libdb compares byte by byte; a search makes
+// a score of comparisons for each record read by an alternate key.
+int compareKeys(DB*, const DBT* a, const DBT* b) {
+  const std::size_t n = std::min(a->size, b->size);
+  if (n > 0) {
+    if (const int order = std::memcmp(a->data, b->data, n); order != 0) return order;
+  }
+  return a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
+}
+
 }  // namespace
 
 std::size_t KeyDefinition::length() const {
@@ -166,6 +177,10 @@ FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
   // with libdb's default cache (256 KiB) its inner pages do not stay, and each lookup
   // reads about two pages; with this cache, about one. The cache is this handle's own.
   if (key == 0 && db->set_cachesize(db, 0, kPrimeCacheBytes, 1) != 0) {
+    db->close(db, 0);
+    return status::PermanentError;
+  }
+  if (db->set_bt_compare(db, compareKeys) != 0) {
     db->close(db, 0);
     return status::PermanentError;
   }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -90,6 +91,50 @@ TEST(IndexedFile, ReadsInTheOrderOfEachKey) {
   ASSERT_EQ(f.start(2, low.data()), status::Success);
   // Duplicates come back in the order they were written.
   EXPECT_EQ(readRest(f), (std::vector<std::string>{"0003", "0002", "0004", "0001", "10", "46"}));
+}
+
+// Keys are ordered as libdb orders them with no comparison of its own: unsigned bytes, a
+// key before the longer keys it begins. A prime key file written here is searched with
+// libdb's own order (every key found), and the reading order is the same.
+TEST(IndexedFile, KeysAreInLibdbsOwnOrder) {
+  TempFolder dir;
+  const std::vector<std::string> primes = {"A\x80zz", "A\x7Fzz", "B   ", "A\xFF\x01z", "A   ", "\xE9\x01 z", "A\xFF z"};
+  std::vector<std::string> records;
+  for (const auto& p : primes) records.push_back(record(p, "AA", "CCC", "D1"));
+  fill(dir.file("ix.dat"), records);
+  std::vector<std::string> sorted = primes;
+  std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+  IndexedFile f = makeFile();
+  ASSERT_EQ(f.openInput(dir.file("ix.dat")), status::Success);
+  std::vector<std::string> expected = sorted;
+  expected.insert(expected.end(), {"10", "46"});
+  EXPECT_EQ(readRest(f), expected);
+  ASSERT_EQ(f.start(0, record("A\x80  ", "  ", "   ", "  ").data(), 2), status::Success);  // "A" + 0x80 and on
+  EXPECT_EQ(readRest(f).front(), "A\x80zz");
+  ASSERT_EQ(f.close(), status::Success);
+
+  DB* db = nullptr;
+  ASSERT_EQ(db_create(&db, nullptr, 0), 0);
+  ASSERT_EQ(db->open(db, nullptr, dir.file("ix.dat").c_str(), nullptr, DB_BTREE, DB_RDONLY, 0), 0);
+  for (const auto& p : primes) {
+    DBT k{};
+    k.data = const_cast<char*>(p.data());
+    k.size = static_cast<u_int32_t>(p.size());
+    DBT d{};
+    EXPECT_EQ(db->get(db, nullptr, &k, &d, 0), 0) << p;
+  }
+  DBC* c = nullptr;
+  ASSERT_EQ(db->cursor(db, nullptr, &c, 0), 0);
+  std::vector<std::string> read;
+  DBT k{}, d{};
+  while (c->get(c, &k, &d, DB_NEXT) == 0) read.emplace_back(static_cast<const char*>(k.data), k.size);
+  c->close(c);
+  db->close(db, 0);
+  EXPECT_EQ(read, sorted);
 }
 
 TEST(IndexedFile, StartKeyNotLessThan) {
