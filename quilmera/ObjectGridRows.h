@@ -5,6 +5,7 @@
 // ObjectGridRows are told to the grid's view together, when it goes away (a fill's rows
 // at the end of the fill) or before the grid changes otherwise.
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/objrt/Classes.h"
@@ -26,7 +27,12 @@ class ObjectGridRows : public GridRows {
   objrt::SafeArray toSafeArray(const RowArray& row) const;
 
  private:
-  static void putTexts(const RowArray& row, objrt::SafeArray& values);
+  // A new, empty 37-element safe array; a null one without the class.
+  objrt::SafeArray newRowArray() const;
+  // The texts of `row`, each given to `put`.
+  static void putTexts(const RowArray& row, const RowPut& put);
+  // A row appended from the texts that `putRow` gives to the put it is called with.
+  void appendTexts(const std::function<void(const RowPut&)>& putRow);
 
   objrt::RowSet rows_;
   objrt::ColumnSet columns_;
