@@ -8,8 +8,8 @@
 
 #include <db.h>
 
-#include "platform/recfile/CheckedFileAccess.h"
 #include "platform/recfile/FileName.h"
+#include "platform/recfile/PrivateLibdb.h"
 
 namespace recfile {
 namespace {
@@ -171,21 +171,21 @@ struct IndexedFile::Impl {
 // DB_DUP on a file created without it), none for the prime key and unique keys.
 FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
   DB* db = nullptr;
-  if (db_create(&db, nullptr, 0) != 0) return status::PermanentError;
+  if (detail::createDatabase(&db) != 0) return status::PermanentError;
   db->set_errcall(db, quietErrors);
   // Reading in the order of an alternate key looks each record up in the prime key file:
   // with libdb's default cache (256 KiB) its inner pages do not stay, and each lookup
   // reads about two pages; with this cache, about one. The cache is this handle's own.
   if (key == 0 && db->set_cachesize(db, 0, kPrimeCacheBytes, 1) != 0) {
-    db->close(db, 0);
+    detail::closeDatabase(db);
     return status::PermanentError;
   }
   if (db->set_bt_compare(db, compareKeys) != 0) {
-    db->close(db, 0);
+    detail::closeDatabase(db);
     return status::PermanentError;
   }
   if (keys[key].duplicates && db->set_flags(db, DB_DUP) != 0) {
-    db->close(db, 0);
+    detail::closeDatabase(db);
     return status::PermanentError;
   }
   // No mapping of the file into memory (libdb maps small read-only files): every page
@@ -196,13 +196,13 @@ FileStatus IndexedFile::Impl::openDatabase(std::size_t key, Mode wanted) {
   const std::string file = filePath(key);
   const int rc = db->open(db, nullptr, file.c_str(), nullptr, DB_BTREE, flags, 0666);
   if (rc != 0) {
-    db->close(db, 0);
+    detail::closeDatabase(db);
     return wanted == Mode::Output ? detail::createErrorStatus(rc) : dbErrorStatus(rc);
   }
   u_int32_t stored = 0;
   const u_int32_t expected = keys[key].duplicates ? DB_DUP : 0;
   if (db->get_flags(db, &stored) != 0 || (stored & (DB_DUP | DB_DUPSORT | DB_RECNUM)) != expected) {
-    db->close(db, 0);
+    detail::closeDatabase(db);
     return status::PermanentError;
   }
   dbs.push_back(db);
@@ -274,7 +274,7 @@ FileStatus IndexedFile::Impl::closeAll() {
   closeCursor();
   FileStatus st = status::Success;
   for (DB* db : dbs) {
-    if (db->close(db, 0) != 0) st = status::PermanentError;
+    if (detail::closeDatabase(db) != 0) st = status::PermanentError;
   }
   dbs.clear();
   mode = Mode::Closed;
@@ -454,38 +454,19 @@ IndexedFile::~IndexedFile() {
   if (isOpen()) close();
 }
 
-// Every operation that calls libdb holds a CheckedFileAccess: libdb's access to our key
-// files goes through the page check while it runs, and nothing of ours stays in libdb after.
-FileStatus IndexedFile::openInput(std::string_view name) {
-  const detail::CheckedFileAccess checked;
-  return impl_->open(name, Mode::Input);
-}
-FileStatus IndexedFile::openInputOutput(std::string_view name) {
-  const detail::CheckedFileAccess checked;
-  return impl_->open(name, Mode::InputOutput);
-}
-FileStatus IndexedFile::openOutput(std::string_view name) {
-  const detail::CheckedFileAccess checked;
-  return impl_->open(name, Mode::Output);
-}
+FileStatus IndexedFile::openInput(std::string_view name) { return impl_->open(name, Mode::Input); }
+FileStatus IndexedFile::openInputOutput(std::string_view name) { return impl_->open(name, Mode::InputOutput); }
+FileStatus IndexedFile::openOutput(std::string_view name) { return impl_->open(name, Mode::Output); }
 
 FileStatus IndexedFile::start(int keyNumber, const char* record, std::size_t keyLength) {
-  const detail::CheckedFileAccess checked;
   return impl_->start(keyNumber, record, keyLength);
 }
 
-FileStatus IndexedFile::readNext(char* record) {
-  const detail::CheckedFileAccess checked;
-  return impl_->readNext(record);
-}
-FileStatus IndexedFile::write(const char* record) {
-  const detail::CheckedFileAccess checked;
-  return impl_->write(record);
-}
+FileStatus IndexedFile::readNext(char* record) { return impl_->readNext(record); }
+FileStatus IndexedFile::write(const char* record) { return impl_->write(record); }
 
 FileStatus IndexedFile::close() {
   if (!isOpen()) return status::NotOpen;
-  const detail::CheckedFileAccess checked;
   return impl_->closeAll();
 }
 

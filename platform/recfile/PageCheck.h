@@ -41,7 +41,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
                     std::vector<PageLink>* links = nullptr);
 
 // The checks of the key files of this layer, made on libdb's access to them (the I/O
-// functions of CheckedFileAccess.h). Each positioned read of a page goes through
+// functions of PrivateLibdb.h). Each positioned read of a page goes through
 // validBtreePage and is held against what the pages read before from the same file say
 // of it (kinds, and the chain of leaves both ways). A page that fails is refused: it is
 // not handed to libdb. A page that passes has its free space zeroed and the record counts

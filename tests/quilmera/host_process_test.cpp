@@ -1,10 +1,16 @@
 // The grid module inside a host's process, as host programmers use it: outside modules
 // that call back into it, and the module unloaded and loaded again.
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <db.h>
@@ -22,12 +28,14 @@ using testsupport::TempFolder;
 
 namespace {
 
-// A Berkeley DB file of the host's own, of one access method, with records of its own.
+// A Berkeley DB file of the host's own, of one access method, with records of its own,
+// read with libdb's smallest cache: each reading reads its pages from the file.
 class HostDatabase {
  public:
   HostDatabase(std::string path, DBTYPE type) : path_(std::move(path)), type_(type) {
     for (int i = 0; i < 300; ++i) records_["key " + std::to_string(i)] = std::string(100 + i % 50, 'a' + i % 26);
   }
+  const std::string& path() const { return path_; }
   // Creates the file with every record; "" or what failed.
   std::string create() const {
     return withDatabase(DB_CREATE, [&](DB* db) -> std::string {
@@ -36,6 +44,15 @@ class HostDatabase {
         DBT d = dbt(data);
         if (const int rc = db->put(db, nullptr, &k, &d, 0); rc != 0) return std::string("put: ") + db_strerror(rc);
       }
+      return "";
+    });
+  }
+  // Writes its first record again, as it is: "" or what failed.
+  std::string rewrite() const {
+    return withDatabase(0, [&](DB* db) -> std::string {
+      DBT k = dbt(records_.begin()->first);
+      DBT d = dbt(records_.begin()->second);
+      if (const int rc = db->put(db, nullptr, &k, &d, 0); rc != 0) return std::string("put: ") + db_strerror(rc);
       return "";
     });
   }
@@ -70,7 +87,9 @@ class HostDatabase {
     DB* db = nullptr;
     if (const int rc = db_create(&db, nullptr, 0); rc != 0) return std::string("create: ") + db_strerror(rc);
     std::string outcome;
-    if (const int rc = db->open(db, nullptr, path_.c_str(), nullptr, type_, flags, 0644); rc != 0) {
+    if (const int rc = db->set_cachesize(db, 0, 0, 1); rc != 0) {
+      outcome = std::string("cache: ") + db_strerror(rc);
+    } else if (const int rc = db->open(db, nullptr, path_.c_str(), nullptr, type_, flags, 0644); rc != 0) {
       outcome = std::string("open: ") + db_strerror(rc);
     } else {
       outcome = body(db);
@@ -154,38 +173,231 @@ TEST_F(HostProcess, AnUnloadedModuleLeavesNothingMappedAndLoadsAgainFresh) {
   EXPECT_EQ(again.command(nullptr, &record), 0);
 }
 
-// The host's own page reads: libdb's read function that the host sets.
-int hostReads = 0;
-ssize_t countedPread(int fd, void* buffer, std::size_t length, off_t at) {
+// The I/O functions a host sets in its libdb: plain wrappers that count their calls and
+// note the files they were called on.
+std::atomic<int> hostReads = 0;
+std::atomic<int> hostWrites = 0;
+std::mutex hostFilesMutex;
+std::set<std::string> hostFiles;
+
+void noteHostFile(int fd) {
+  char path[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+  std::lock_guard lock(hostFilesMutex);
+  hostFiles.insert(n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "?");
+}
+ssize_t hostRead(int fd, void* buffer, std::size_t length) {
   ++hostReads;
+  noteHostFile(fd);
+  return ::read(fd, buffer, length);
+}
+ssize_t hostPread(int fd, void* buffer, std::size_t length, off_t at) {
+  ++hostReads;
+  noteHostFile(fd);
   return ::pread(fd, buffer, length, at);
 }
+ssize_t hostWrite(int fd, const void* buffer, std::size_t length) {
+  ++hostWrites;
+  noteHostFile(fd);
+  return ::write(fd, buffer, length);
+}
 
-// Berkeley DB is the host's too: its own files read as libdb reads them (through the read
-// function the host set) before the module is loaded, after a fill has read the contract
-// file, and after the module is unloaded.
-TEST_F(HostProcess, TheHostsOwnBerkeleyDbFilesReadAsWithoutTheModule) {
-  ASSERT_EQ(db_env_set_func_pread(countedPread), 0);
-  writeContracts();
+// The host's libdb functions, set before a test and put back to libdb's own after it.
+class HostFunctions : public HostProcess {
+ protected:
+  // The host's files, made before its functions are set (with a plain read function,
+  // libdb takes a page it must read past the end of a file for a failed read).
+  void SetUp() override {
+    HostProcess::SetUp();
+    for (const HostDatabase& db : databases) ASSERT_EQ(db.create(), "");
+    ASSERT_EQ(db_env_set_func_read(hostRead), 0);
+    ASSERT_EQ(db_env_set_func_write(hostWrite), 0);
+    ASSERT_EQ(db_env_set_func_pread(hostPread), 0);
+    std::lock_guard lock(hostFilesMutex);
+    hostFiles.clear();
+  }
+  void TearDown() override {
+    db_env_set_func_read(nullptr);
+    db_env_set_func_write(nullptr);
+    db_env_set_func_pread(nullptr);
+  }
+  // 20 contracts of appliance 000000100, and their alternate key file with one leaf's
+  // item count lowered by one entry: libdb alone would list 19 of them.
+  void writeDamagedContracts() {
+    std::vector<std::string> contracts;
+    for (unsigned i = 1; i <= 20; ++i) contracts.push_back(Contract(i, "000000100"));
+    ASSERT_EQ(contract_samples::WriteContractFile(dir.folder() + "CNTEELEN.DAT", contracts).text(), "00");
+    const std::string keyFile = dir.folder() + "CNTEELEN.DAT.1";
+    std::string bytes = testsupport::readAll(keyFile);
+    std::uint32_t pageSize = 0;
+    std::memcpy(&pageSize, bytes.data() + 20, 4);
+    std::size_t leaf = 0;
+    for (std::size_t at = pageSize; at + pageSize <= bytes.size() && leaf == 0; at += pageSize)
+      if (bytes[at + 25] == 5) leaf = at;
+    ASSERT_GT(leaf, 0u) << "no leaf page";
+    std::uint16_t items = 0;
+    std::memcpy(&items, bytes.data() + leaf + 20, 2);
+    ASSERT_GE(items, 2);
+    items = static_cast<std::uint16_t>(items - 2);
+    std::memcpy(bytes.data() + leaf + 20, &items, 2);
+    testsupport::writeAll(keyFile, bytes);
+  }
+  const HostDatabase databases[2] = {{dir.file("host.hash"), DB_HASH}, {dir.file("host.btree"), DB_BTREE}};
+  // Whether the host's functions were called on a file of the contract folder.
+  bool hostFunctionsSawContracts() {
+    std::lock_guard lock(hostFilesMutex);
+    for (const std::string& f : hostFiles)
+      if (f.find("CNTEELEN") != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Berkeley DB is the host's too: its own files read as libdb reads them, through the
+// functions the host set, before the module is loaded, while fills run, after them and
+// after the unload; the functions stay set, and never see a file of the module. The
+// module's page checks see its own pages whatever the host set: a contract file whose key
+// file lost an entry is reported (30 to vardelum), never listed short.
+TEST_F(HostFunctions, StayTheHostsAndSeeOnlyItsFilesWhileTheChecksStillSeeEveryPage) {
+  writeDamagedContracts();
   module.unload();
-  const HostDatabase databases[] = {{dir.file("host.hash"), DB_HASH}, {dir.file("host.btree"), DB_BTREE}};
   const auto readEach = [&](const char* when) {
     SCOPED_TRACE(when);
     for (const HostDatabase& db : databases) {
       const int readsBefore = hostReads;
+      const int writesBefore = hostWrites;
+      EXPECT_EQ(db.rewrite(), "");
       EXPECT_EQ(db.readBack(), "");
       EXPECT_GT(hostReads, readsBefore);
+      EXPECT_GT(hostWrites, writesBefore);
     }
   };
-  for (const HostDatabase& db : databases) ASSERT_EQ(db.create(), "");
   readEach("before the module is loaded");
-  Module loaded;
-  ASSERT_NE(loaded.command, nullptr);
-  auto record = GridRecordFor(dir.folder(), "000000100");
-  quilmod::SetField(record.CommandWord, "TABE FILL");
-  EXPECT_EQ(loaded.command(nullptr, &record), 0);
-  readEach("after a fill");
-  loaded.unload();
+  {
+    Module loaded;
+    ASSERT_NE(loaded.command, nullptr);
+    std::atomic<bool> filling = true;
+    std::atomic<int> readings = 0;
+    std::string failed;
+    std::thread reader([&] {
+      while (filling) {
+        for (const HostDatabase& db : databases) {
+          if (std::string outcome = db.readBack(); !outcome.empty() && failed.empty()) failed = outcome;
+        }
+        ++readings;
+      }
+    });
+    ::setenv("QUINTREL_MODULE_RESULT_vardelum", "7", 1);
+    for (int fill = 0; fill < 20; ++fill) {
+      auto record = GridRecordFor(dir.folder(), "000000100");
+      quilmod::SetField(record.CommandWord, "TABE FILL");
+      EXPECT_EQ(loaded.command(nullptr, &record), 7) << "fill " << fill;
+    }
+    while (readings < 3) std::this_thread::yield();
+    filling = false;
+    reader.join();
+    EXPECT_EQ(failed, "") << "while the fills ran";
+    readEach("after the fills");
+  }
+  const std::vector<std::string> calls = ReadLines(log);
+  ASSERT_EQ(calls.size(), 20u);
+  EXPECT_NE(calls[0].find("StatusText(12)=[status-3/0..]"), std::string::npos) << calls[0];
   readEach("after the module is unloaded");
+  EXPECT_FALSE(hostFunctionsSawContracts());
+}
+
+// The module never touches the host's libdb setting: a host thread that sets its read
+// function over and over while fills run finds each set in force on its next reading.
+std::atomic<int> readsThroughA = 0;
+std::atomic<int> readsThroughB = 0;
+ssize_t hostPreadA(int fd, void* buffer, std::size_t length, off_t at) {
+  ++readsThroughA;
+  return ::pread(fd, buffer, length, at);
+}
+ssize_t hostPreadB(int fd, void* buffer, std::size_t length, off_t at) {
+  ++readsThroughB;
+  return ::pread(fd, buffer, length, at);
+}
+
+TEST_F(HostProcess, AHostThreadSettingItsReadFunctionWhileFillsRunNeverLosesASet) {
+  writeContracts();
+  const HostDatabase database(dir.file("host.btree"), DB_BTREE);
+  ASSERT_EQ(database.create(), "");
+  std::atomic<bool> done = false;
+  int lost = 0;
+  int sets = 0;
+  std::thread host([&] {
+    for (; sets < 3000; ++sets) {
+      const bool a = sets % 2 == 0;
+      db_env_set_func_pread(a ? hostPreadA : hostPreadB);
+      const int readsA = readsThroughA;
+      const int readsB = readsThroughB;
+      if (database.readBack() != "" || (readsThroughA > readsA) != a || (readsThroughB > readsB) == a) ++lost;
+    }
+    db_env_set_func_pread(nullptr);
+    done = true;
+  });
+  int fills = 0;
+  while (!done) {
+    auto record = GridRecordFor(dir.folder(), "000000100");
+    quilmod::SetField(record.CommandWord, "TABE FILL");
+    ASSERT_EQ(module.command(nullptr, &record), 0);
+    ++fills;
+  }
+  host.join();
+  EXPECT_EQ(lost, 0) << "of " << sets << " sets, during " << fills << " fills";
+}
+
+// The process's resident memory, in KiB.
+long residentKiB() {
+  for (const std::string& line : ReadLines("/proc/self/status"))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// libdb in the host's threads while the module is loaded, fills and is unloaded, over and
+// over: the host's readings are all right, and the module's own copy of libdb goes with
+// each unload (no namespace left behind: a hundred cycles do not run out of them).
+TEST_F(HostProcess, AHostThreadReadsItsOwnFilesThroughFillAndUnloadCycles) {
+  writeContracts();
+  module.unload();
+  const HostDatabase database(dir.file("host.btree"), DB_BTREE);
+  ASSERT_EQ(database.create(), "");
+  ASSERT_EQ(db_env_set_func_pread(hostPread), 0);
+  const auto mappingsOf = [](const std::string& name) {
+    int n = 0;
+    for (const std::string& line : ReadLines("/proc/self/maps")) n += line.find(name) != std::string::npos;
+    return n;
+  };
+  const int libdbMappings = mappingsOf("libdb-5.3");
+  const int libcMappings = mappingsOf("/libc.so");
+  std::atomic<bool> cycling = true;
+  std::atomic<int> readings = 0;
+  std::string failed;
+  std::thread reader([&] {
+    while (cycling) {
+      if (std::string outcome = database.readBack(); !outcome.empty() && failed.empty()) failed = outcome;
+      ++readings;
+    }
+  });
+  [[maybe_unused]] long residentAfterTen = 0;
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    if (cycle == 10) residentAfterTen = residentKiB();
+    Module loaded;
+    ASSERT_NE(loaded.command, nullptr) << "cycle " << cycle << ": " << ::dlerror();
+    auto record = GridRecordFor(dir.folder(), "000000100");
+    quilmod::SetField(record.CommandWord, "TABE FILL");
+    ASSERT_EQ(loaded.command(nullptr, &record), 0) << "cycle " << cycle;
+  }
+  cycling = false;
+  reader.join();
   db_env_set_func_pread(nullptr);
+  EXPECT_EQ(failed, "");
+  EXPECT_GT(readings, 0);
+  EXPECT_EQ(mappingsOf("libdb-5.3"), libdbMappings);
+  EXPECT_EQ(mappingsOf("/libc.so"), libcMappings);
+  // Nor does each copy leave its memory behind (libdb's cache is some megabytes a file).
+  // Under AddressSanitizer, freed memory is held back for a while: no measure there.
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(residentKiB(), residentAfterTen + 4096);
+#endif
 }
