@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <libcob/common.h>
+#include <locale.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/modules/HostState.h"
 #include "platform/modules/ProcessEnd.h"
 
 namespace recfile {
@@ -53,6 +55,15 @@ struct CobolRuntime {
   void (*tidy)() = nullptr;
   int (*isInitialized)() = nullptr;
   cob_global* (*globals)() = nullptr;
+  // The locale libcob set for COBOL when it was initialised here: the host's own is put
+  // back at once, and this one is the calling thread's for the length of each call into
+  // COBOL. None when a COBOL host initialised the run-time: its locale is COBOL's already.
+  locale_t locale = nullptr;
+  // The calls into COBOL under way, and the process's locale when the outermost began: a
+  // module that ends the process inside its call (STOP RUN) has libcob close itself, which
+  // sets the environment's locale; the process end puts this one back.
+  int callsUnderWay = 0;
+  std::string hostLocale;
   // False once a COBOL module has shut the run-time down itself (STOP RUN ends the
   // process from inside the call, through exit()): then cob_cancel and cob_tidy must
   // not be called, they crash.
@@ -114,7 +125,11 @@ std::string joined(const std::vector<std::string>& folders) {
 }
 
 // Starts the COBOL run-time once, from the module's own dependencies, and keeps its
-// library loaded for the cancels and the final cob_tidy.
+// library loaded for the cancels and the final cob_tidy. Started here, in a host that is
+// no COBOL program, it leaves the host as it was: cob_init sets the process's locale
+// (LC_CTYPE and LC_NUMERIC "C", the others from the environment), catches SIGHUP, SIGINT,
+// SIGQUIT, SIGBUS, SIGFPE, SIGSEGV, SIGPIPE and SIGTERM, and adds LIBC_FATAL_STDERR_ to
+// the environment; all of that is put back, and the locale it set is kept for the calls.
 void startCobol(void* handle) {
   CobolRuntime& cob = registry().cobol;
   if (cob.started) return;
@@ -128,7 +143,10 @@ void startCobol(void* handle) {
   cob.isInitialized = reinterpret_cast<int (*)()>(::dlsym(lib, "cob_is_initialized"));
   cob.globals = reinterpret_cast<cob_global* (*)()>(::dlsym(lib, "cob_get_global_ptr"));
   if (cob.isInitialized == nullptr || cob.isInitialized() == 0) {
+    const detail::HostState host;
     reinterpret_cast<void (*)(int, char**)>(init)(0, nullptr);
+    cob.locale = ::duplocale(LC_GLOBAL_LOCALE);
+    host.restore();
     cob.initialisedHere = true;
   }
   cob.started = true;
@@ -218,6 +236,33 @@ int callEntry(void* entry, const std::vector<void*>& a) {
   }
 }
 
+// For the length of a call into COBOL, the calling thread runs in the locale libcob set
+// for it (other threads keep the host's). A change of the process's locale made inside
+// the call (libcob sets it for a locale named in FUNCTION LOCALE-DATE, say) is taken back
+// when the call returns. Nothing when the run-time is a COBOL host's.
+class InCobolLocale {
+ public:
+  InCobolLocale() : cob_(registry().cobol) {
+    if (cob_.locale == nullptr) return;
+    processLocale_ = detail::processLocale();
+    if (cob_.callsUnderWay++ == 0) cob_.hostLocale = processLocale_;
+    previous_ = ::uselocale(cob_.locale);
+  }
+  ~InCobolLocale() {
+    if (previous_ == nullptr) return;
+    ::uselocale(previous_);
+    --cob_.callsUnderWay;
+    detail::restoreProcessLocale(processLocale_);
+  }
+  InCobolLocale(const InCobolLocale&) = delete;
+  InCobolLocale& operator=(const InCobolLocale&) = delete;
+
+ private:
+  CobolRuntime& cob_;
+  locale_t previous_ = nullptr;
+  std::string processLocale_;
+};
+
 // Calls a COBOL module the way GnuCOBOL's own CALL does: libcob is told the number of
 // arguments, and the statement's exception flag is cleared. A COBOL program called from
 // inside another COBOL program (a COBOL host that called us) takes its count of
@@ -231,6 +276,7 @@ int callCobol(void* entry, const std::vector<void*>& arguments) {
   const unsigned int hostException = global->cob_stmt_exception;
   global->cob_call_params = static_cast<int>(arguments.size());
   global->cob_stmt_exception = 0;
+  const InCobolLocale locale;
   const int result = callEntry(entry, arguments);
   global->cob_call_params = hostCount;
   global->cob_stmt_exception = hostException;
@@ -239,7 +285,10 @@ int callCobol(void* entry, const std::vector<void*>& arguments) {
 
 void unload(const LoadedModule& m) {
   const CobolRuntime& cob = registry().cobol;
-  if (m.cobol && cob.cancel != nullptr && cob.running()) cob.cancel(m.name.c_str());
+  if (m.cobol && cob.cancel != nullptr && cob.running()) {
+    const InCobolLocale locale;
+    cob.cancel(m.name.c_str());
+  }
   ::dlclose(m.handle);
 }
 
@@ -311,7 +360,23 @@ void runProcessEnd() {
     r.modules.erase(std::next(it).base());
     unload(m);  // its exit routines may release other modules: look again
   }
-  if (r.cobol.initialisedHere && r.cobol.running() && r.cobol.tidy != nullptr) r.cobol.tidy();
+  if (r.cobol.initialisedHere && r.cobol.running() && r.cobol.tidy != nullptr) {
+    // cob_tidy sets the process's locale to the environment's.
+    const HostState host;
+    r.cobol.tidy();
+    host.restore();
+  }
+  if (r.cobol.locale != nullptr) {
+    if (r.cobol.callsUnderWay > 0) {
+      // The process ends inside a call into COBOL (STOP RUN, or an end of ours that a module's
+      // call back into its caller reached): the thread leaves COBOL's locale, and the
+      // process has the host's again for the exit handlers still to come.
+      if (::uselocale(nullptr) == r.cobol.locale) ::uselocale(LC_GLOBAL_LOCALE);
+      restoreProcessLocale(r.cobol.hostLocale);
+    }
+    ::freelocale(r.cobol.locale);
+    r.cobol.locale = nullptr;
+  }
   r.cobol.started = false;
   r.cobol.initialisedHere = false;
   if (auto& step = lastStep()) step->run();

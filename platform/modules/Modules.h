@@ -8,7 +8,10 @@
 // (cobc -m) works too: its run-time is initialised once before its first call and
 // closed at process end (unless a COBOL host had initialised it: that one stays the
 // host's), and it is called as GnuCOBOL's CALL calls it, libcob told the number of
-// arguments, with the host's libcob call state given back afterwards.
+// arguments, with the host's libcob call state given back afterwards. A run-time started
+// here leaves the process's locale, signal dispositions and environment as they were,
+// after its start and after its close; a COBOL module runs, on the calling thread and for
+// the length of its call only, in the locale libcob set for it.
 //
 // A module that cannot be found or loaded gives a message on stderr naming the
 // module and the folders searched, and the result kModuleMissing.

@@ -1,5 +1,7 @@
 // The grid module inside a host's process, as host programmers use it: outside modules
-// that call back into it, and the module unloaded and loaded again.
+// that call back into it, the module unloaded and loaded again, host threads and settings
+// of Berkeley DB beside it, and a COBOL outside module in a host that is no COBOL program.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@ using quilmera_test::Contract;
 using quilmera_test::GridRecordFor;
 using quilmera_test::ReadLines;
 using quilmeratest::Module;
+using testsupport::Shell;
 using testsupport::TempFolder;
 
 namespace {
@@ -400,4 +403,114 @@ TEST_F(HostProcess, AHostThreadReadsItsOwnFilesThroughFillAndUnloadCycles) {
 #if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(residentKiB(), residentAfterTen + 4096);
 #endif
+}
+
+namespace {
+
+// A host that is no COBOL program, run as a process of its own: cobol_host.c, a C host with
+// its own SIGTERM handler, or the same host as a Qt application. It sends "TABE FILL" on a
+// missing folder, so that the module calls a COBOL vardelum and starts the COBOL run-time,
+// then unloads the module, and prints what it sees of its process (cobol_host.c says what).
+class CobolHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(std::string(QUINTREL_MODULE_DIR) + "/cobol/vardelum.so"))
+      GTEST_SKIP() << "cobc was not found when the project was built";
+  }
+  struct Run {
+    std::string output;
+    int exitStatus = -1;
+  };
+  // Runs `program` in an environment of LANG=`lang` alone (and the sanitizers' options), with
+  // the host's locale argument `hostLocale` and the vardelum of `moduleFolder`.
+  Run run(const std::string& program, const std::string& hostLocale, const std::string& lang,
+          const std::string& moduleFolder) const {
+    std::string command = "env -i PATH=/usr/bin:/bin LANG=" + lang + " LOCPATH=" + TEST_LOCALE_DIR +
+                          " QUINTREL_MODULE_PATH=" + moduleFolder + " QUINTREL_MODULE_LOG=" + log;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) command += std::string(" ") + name + "='" + value + "'";
+    }
+    command += " " + program + " '" + hostLocale + "' " + QUILMERA_SO + " " + dir.folder() + "nothing/ 2>&1";
+    int status = 0;
+    Run result{Shell(command, &status)};
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    return result;
+  }
+  // What the host prints when it is left as it was: its locale, what the COBOL module
+  // showed (if anything) and the numbers it writes and reads.
+  static std::string leftAsItWas(const std::string& locale, const std::string& cobol, const std::string& numbers) {
+    return "locale: " + locale + "\n" + cobol + "fill: 7\nbetween the calls: as before\nafter the unload: as before\n" +
+           "locale: " + locale + "\nnumbers: " + numbers +
+           "\nLIBC_FATAL_STDERR_: absent\nthe host's own SIGTERM handler\n";
+  }
+
+  TempFolder dir;
+  std::string log = dir.file("modules.log");
+};
+
+}  // namespace
+
+// The COBOL vardelum logs its eight parameters and returns 7. The host's locale, every
+// signal's disposition and its environment are as before the fill, between the calls and
+// after the unload (libcob had set LC_CTYPE and LC_NUMERIC to "C" and the others from
+// LANG, caught SIGHUP, SIGINT, SIGQUIT, SIGBUS, SIGFPE, SIGSEGV, SIGPIPE and SIGTERM, and
+// added LIBC_FATAL_STDERR_), so its own handler answers SIGTERM.
+TEST_F(CobolHost, TheHostsLocaleSignalsAndEnvironmentStayAsTheyWere) {
+  struct Case {
+    const char* program;
+    const char* hostLocale;
+    const char* locale;
+  };
+  const Case cases[] = {
+      {COBOL_HOST, "C", "C"},           // a C host in the "C" locale with LANG=C.UTF-8
+      {COBOL_HOST_QT, "-", "C.UTF-8"},  // a Qt host, in the environment's locale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    std::filesystem::remove(log);
+    const Run host = run(c.program, c.hostLocale, "C.UTF-8", std::string(QUINTREL_MODULE_DIR) + "/cobol");
+    EXPECT_EQ(host.output, leftAsItWas(c.locale, "", "3.14 2.5"));
+    EXPECT_EQ(host.exitStatus, 43);
+    EXPECT_EQ(testsupport::readAll(log),
+              "vardelum-cobol call=0001 StatusOperation=[OP] ProgramTag=[        ] StatusText=[status-3/5..] "
+              "StatusKey=[3] StatusDetail=[000]\n");
+  }
+}
+
+// A COBOL vardelum that ends the process with STOP RUN closes libcob from inside its call,
+// which sets the process's locale from the environment: the host's exit handlers find the
+// host's own, and the process ends with the module's return code.
+TEST_F(CobolHost, TheHostsExitHandlersFindItsLocaleWhenACobolModuleEndsTheProcess) {
+  if (!std::filesystem::exists(std::string(STOPRUN_MODULE_DIR) + "/vardelum.so"))
+    GTEST_SKIP() << "cobc was not found when the project was built";
+  const Run host = run(COBOL_HOST, "C", "C.UTF-8", STOPRUN_MODULE_DIR);
+  EXPECT_EQ(host.output, "locale: C\nat exit: locale C\n");
+  EXPECT_EQ(host.exitStatus, 9);
+}
+
+// In an Italian environment the host writes and reads numbers in its own locale, before
+// and after the COBOL call and the unload, while the COBOL module writes them as it would
+// in a COBOL program (LC_NUMERIC "C": "3.14") and dates in the environment's LC_TIME.
+TEST_F(CobolHost, InAnItalianEnvironmentTheHostAndTheCobolModuleEachKeepTheirLocale) {
+  if (!std::filesystem::exists(std::string(TEST_LOCALE_DIR) + "/it_IT.UTF-8/LC_NUMERIC"))
+    GTEST_SKIP() << "localedef could not build it_IT.UTF-8 for the tests";
+  if (!std::filesystem::exists(std::string(LOCALEVIEW_MODULE_DIR) + "/vardelum.so"))
+    GTEST_SKIP() << "cobc was not found when the project was built";
+  struct Case {
+    const char* program;
+    const char* hostLocale;
+    const char* locale;
+    const char* numbers;
+  };
+  const Case cases[] = {
+      {COBOL_HOST, "C", "C", "3.14 2.5"},               // strtod("2.5") stays 2.5
+      {COBOL_HOST, "", "it_IT.UTF-8", "3,14 2,0"},      // the host's own Italian locale
+      {COBOL_HOST_QT, "-", "it_IT.UTF-8", "3,14 2,0"},  // a Qt host in it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " '" + c.hostLocale + "'");
+    const Run host = run(c.program, c.hostLocale, "it_IT.UTF-8", LOCALEVIEW_MODULE_DIR);
+    EXPECT_EQ(host.output, leftAsItWas(c.locale, "COBOL: 3.14 31/01/2024 31/01/2024\n", c.numbers));
+    EXPECT_EQ(host.exitStatus, 43);
+  }
 }
