@@ -291,16 +291,22 @@ FileStatus IndexedFile::Impl::readPrime(const DBT& primeKey, char* record) {
   if (rc == DB_BUFFER_SMALL) return status::RecordTooLong;
   if (rc != 0) return status::PermanentError;
   if (d.size != recordLength) return status::RecordTooLong;
+  // The record found must carry the prime key looked up (see recordFromCursor).
+  if (!carriesKey(keys[0], static_cast<const char*>(d.data), k)) return status::PermanentError;
   std::memcpy(record, d.data, recordLength);
   return status::Success;
 }
 
 // The record for an entry of the current key: the entry itself for the prime key,
-// else the prime record its data names, which must carry the entry's key value: an entry
-// that names another record (damage) would list that record twice and leave its own out.
+// else the prime record its data names. Either way the record must carry the entry's key
+// value: an entry that names another record (damage: an alternate entry's data, or a
+// prime entry's item aimed at another record's overflow pages) would list that record
+// twice and leave its own out, and a record whose key bytes were changed would be listed
+// under a key it does not hold.
 FileStatus IndexedFile::Impl::recordFromCursor(const DBT& key, const DBT& data, char* record) {
   if (currentKey == 0) {
     if (data.size != recordLength) return status::RecordTooLong;
+    if (!carriesKey(keys[0], static_cast<const char*>(data.data), key)) return status::PermanentError;
     std::memcpy(record, data.data, recordLength);
     return status::Success;
   }

@@ -65,9 +65,9 @@ class IndexedFile {
   // "10" past the last record, then "46"; "46" after a failed start;
   // "43" when the stored record has another length; "23" when an alternate entry
   // names a record that is not in the file (a stale or foreign key file: the next
-  // read goes on with the entry after it); "30" on damage met while reading, an
-  // alternate entry that names a record without the entry's key value among it (the
-  // reads after it give "46" until the next start).
+  // read goes on with the entry after it); "30" on damage met while reading, or an
+  // entry whose record does not carry the entry's key value (its prime key, or the
+  // alternate key read by) (the reads after it give "46" until the next start).
   FileStatus readNext(char* record);
 
   // "22" when the prime key or a unique alternate key exists already (nothing is

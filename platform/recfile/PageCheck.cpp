@@ -61,10 +61,11 @@ std::size_t validLeafItem(const unsigned char* page, std::size_t pageSize, std::
     if (offset + kOverflowItemSize > pageSize) return 0;
     const std::uint32_t target = u32(page + offset + 4);
     if (!validPointer(target, self)) return 0;
-    // An overflow item names overflow pages; a duplicate item the root of a tree of duplicates.
+    // An overflow item names overflow pages, that hold its length; a duplicate item the
+    // root of a tree of duplicates.
     if (links != nullptr) {
       links->push_back(type == kOverflowItem
-                           ? PageLink{target, typeBit(kOverflow), 0}
+                           ? PageLink{target, typeBit(kOverflow), 0, kAnyCount, u32(page + offset + 8)}
                            : PageLink{target, typeBit(kLeafRecno) | typeBit(kInternalRecno) | typeBit(kLeafDuplicate),
                                       0, kTreeRoot});
     }
@@ -100,7 +101,8 @@ std::size_t validInternalItem(const unsigned char* page, std::size_t pageSize, s
   if (type == kOverflowItem) {
     const std::uint32_t overflow = u32(page + offset + kBtreeInternalHeader + 4);
     if (!validPointer(overflow, self)) return 0;
-    if (links != nullptr) links->push_back({overflow, typeBit(kOverflow), 0});
+    if (links != nullptr)
+      links->push_back({overflow, typeBit(kOverflow), 0, kAnyCount, u32(page + offset + kBtreeInternalHeader + 8)});
   }
   if (!validPointer(u32(page + offset + 4), self)) return 0;
   if (links != nullptr) links->push_back(childLink(u32(page + offset + 4), pageType, level));
@@ -144,6 +146,35 @@ class PageFill {
   std::size_t words_;
   std::uint64_t starts_[kMostWords];  // by offset in units of 4 bytes
   std::uint64_t ends_[kMostWords];
+};
+
+// libdb's order of keys, the one our files are written in: unsigned bytes, a key before
+// the longer keys it begins.
+int compareKeys(const unsigned char* a, std::size_t aLength, const unsigned char* b, std::size_t bLength) {
+  if (const int order = std::memcmp(a, b, std::min(aLength, bLength)); order != 0) return order;
+  return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
+}
+
+// The keys of a leaf of the main tree, in the order of its item table: each is not less
+// than the one before (on-page duplicates share one key). Keys kept on overflow pages are
+// not read here; the keys around them are held against each other. Two pairs exchanged in
+// the table would otherwise read two records out of order, and a search would miss them.
+class KeyOrder {
+ public:
+  // The key item at `offset` (a valid item); false when it comes before the key before it.
+  bool follows(const unsigned char* page, std::size_t offset) {
+    if ((page[offset + 2] & static_cast<unsigned char>(~kDeletedBit)) != kKeyData) return true;
+    const unsigned char* key = page + offset + 3;
+    const std::size_t length = u16(page + offset);
+    if (last_ != nullptr && compareKeys(last_, lastLength_, key, length) > 0) return false;
+    last_ = key;
+    lastLength_ = length;
+    return true;
+  }
+
+ private:
+  const unsigned char* last_ = nullptr;
+  std::size_t lastLength_ = 0;
 };
 
 // Page 0: the B-tree meta page, with a root that is another page.
@@ -197,8 +228,10 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
       if (sibling != 0 && links != nullptr) links->push_back({sibling, typeBit(type), 1});
     }
   }
-  // The items fill the page (see PageFill), in the one pass over the item table.
+  // The items fill the page (see PageFill), and the keys of a leaf of the main tree are in
+  // order (KeyOrder), in the one pass over the item table.
   PageFill fill(pageSize);
+  KeyOrder keys;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t offset = u16(page + kHeader + 2 * i);
     if (offset < table || offset < highFree) return false;  // items lie above the free space
@@ -206,6 +239,7 @@ bool validBtreePage(const unsigned char* page, std::size_t size, std::size_t pag
         leaf ? validLeafItem(page, pageSize, offset, pageNumber, type != kLeafBtree || i % 2 == 1, links)
              : validInternalItem(page, pageSize, offset, pageNumber, type, level, links);
     if (bytes == 0) return false;
+    if (type == kLeafBtree && i % 2 == 0 && !keys.follows(page, offset)) return false;
     const bool sharedKey = type == kLeafBtree && i % 2 == 0 && i >= 2 && offset == u16(page + kHeader + 2 * (i - 2));
     if (!sharedKey && !fill.add(offset, bytes)) return false;
   }
@@ -301,6 +335,9 @@ struct PageKind {
   // page pointing to it says, or kTreeRoot. `total`: the total the root keeps.
   std::uint32_t count = kAnyCount;
   std::uint32_t total = kAnyCount;
+  // Overflow pages: the bytes of the item from this page to the end of its chain, as the
+  // item or the page before in the chain says, or kAnyCount.
+  std::uint32_t bytes = kAnyCount;
   bool operator==(const PageKind&) const = default;
 };
 
@@ -364,7 +401,28 @@ bool fits(const PageKind& page, const PageKind& expected) {
          (expected.level == 0 || expected.level == page.level) &&
          (expected.prev == kNoPage || expected.prev == page.prev) &&
          (expected.next == kNoPage || expected.next == page.next) &&
-         (expected.count == kAnyCount || (expected.count == kTreeRoot ? page.total : expected.count) == page.count);
+         (expected.count == kAnyCount || (expected.count == kTreeRoot ? page.total : expected.count) == page.count) &&
+         (expected.bytes == kAnyCount || page.bytes == kAnyCount || expected.bytes == page.bytes);
+}
+
+// An overflow page holds part of an item, whose bytes from this page to the end of the
+// chain (`bytes`) the item or the page before says: the last page of the chain holds all
+// of them, any other page some but not all, and the page after it the rest. libdb copies
+// each page's part and stops at the chain's end, so a chain that holds less than its item
+// would leave the item's end as the caller's buffer had it (the record read before), and
+// one that holds more would shift the parts. (libdb fills every page of a chain but the
+// last, and never makes an empty one; with each page holding some bytes, the bytes said
+// of a page fall along the chain, and a chain that comes back to a page contradicts what
+// was said of it.) The page after this one is then to hold the rest (its link in `links`).
+bool chainHoldsItem(const unsigned char* page, std::uint32_t bytes, std::vector<PageLink>& links) {
+  if (bytes == kAnyCount) return true;
+  const std::uint32_t here = u16(page + 22);
+  const std::uint32_t next = u32(page + 16);
+  if (next == 0) return here == bytes;
+  if (here == 0 || here >= bytes) return false;
+  for (PageLink& link : links)
+    if (link.target == next) link.bytes = bytes - here;
+  return true;
 }
 
 // What a page of a tree of duplicates counts (see PageKind::count), and the total it keeps
@@ -398,7 +456,7 @@ bool consistentSibling(FilePages& file, std::uint32_t self, std::uint32_t siblin
 // altogether, has the kind of an empty page. `fileIsCurrent` is set to whether libdb
 // has written to the file since it was opened (then the file may lag behind its cache).
 bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page, std::size_t size,
-                     const std::vector<PageLink>& links, bool& fileIsCurrent) {
+                     std::vector<PageLink>& links, bool& fileIsCurrent) {
   std::lock_guard lock(pagesMutex);
   FilePages& file = pagesByDescriptor[fd];
   fileIsCurrent = !file.written();
@@ -414,6 +472,10 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     countRecords(page, kind);
   }
   const PageState& self = file.at(pageNumber);
+  if (type == kOverflow) {
+    kind.bytes = self.expected.bytes;
+    if (!chainHoldsItem(page, kind.bytes, links)) return false;
+  }
   // Read before (libdb's cache had let it go) and unchanged: what it says of its links was
   // taken down then, and every page read since was held against it.
   if (self.read == kind) return true;
@@ -421,6 +483,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
   for (const PageLink& link : links) {
     PageKind wanted{link.types, link.level};
     wanted.count = link.count;
+    wanted.bytes = link.bytes;
     if (const PageKind* read = file.read(link.target); read != nullptr && !fits(*read, wanted)) return false;
   }
   if (isLeaf(type) && (!consistentSibling(file, pageNumber, kind.next, &PageKind::prev) ||
@@ -432,6 +495,7 @@ bool consistentLinks(int fd, std::uint32_t pageNumber, const unsigned char* page
     wanted.types = link.types;
     wanted.level = link.level;
     if (link.count != kAnyCount) wanted.count = link.count;  // a leaf's link to its neighbour says none
+    if (link.bytes != kAnyCount) wanted.bytes = link.bytes;
   }
   return true;
 }

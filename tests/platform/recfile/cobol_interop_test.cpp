@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ using testsupport::TempFolder;
 namespace {
 
 constexpr std::size_t kLength = 30;
+constexpr std::size_t kLongLength = 1500;  // ixhold's records when compiled with -D IXLONG
 
 const char* const kWriteTranscript =
     "OPEN 00\n"
@@ -59,8 +61,8 @@ const char* const kReadTranscript =
     "READ 46\n"
     "CLOSE 00\n";
 
-IndexedFile makeFile() {
-  return IndexedFile(kLength, KeyDefinition{{{0, 4}}},
+IndexedFile makeFile(std::size_t length = kLength) {
+  return IndexedFile(length, KeyDefinition{{{0, 4}}},
                      {KeyDefinition{{{10, 3}, {4, 2}, {0, 4}}}, KeyDefinition{{{20, 2}}, true}});
 }
 
@@ -200,9 +202,9 @@ std::vector<std::size_t> leafChain(const std::string& bytes, unsigned char type)
 // Reads in the order of key `key` from its start: the records read (at most a few
 // more than the file holds) and the status that ended the reading.
 std::pair<int, std::string> readKeyOrder(IndexedFile& f, int key, int most) {
-  const std::string low(kLength, '\0');
+  const std::string low(f.recordLength(), '\0');
   if (FileStatus st = f.start(key, low.data()); !st.is("00")) return {0, "START " + st.text()};
-  std::string r(kLength, ' ');
+  std::string r(f.recordLength(), ' ');
   int records = 0;
   FileStatus st;
   while ((st = f.readNext(r.data())).is("00") && records <= most) ++records;
@@ -218,6 +220,8 @@ class CobolInterop : public ::testing::Test {
       const std::string cmd = "cobc" + flags + programs_->file(p) + " " + COBOL_SOURCE_DIR + "/" + p + ".cob 2>&1";
       compileOutput_ += run(cmd);
     }
+    compileOutput_ +=
+        run("cobc -D IXLONG" + flags + programs_->file("ixholdlong") + " " + COBOL_SOURCE_DIR + "/ixhold.cob 2>&1");
   }
   static void TearDownTestSuite() {
     delete programs_;
@@ -228,10 +232,11 @@ class CobolInterop : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(programs_->file("ixread"))) << compileOutput_;
   }
   // A file of `count` records written by COBOL (key 2 holds one value: a tree of
-  // duplicates; or, `spread`, 90 values whose duplicates stay on the leaves of the key).
-  std::string writtenByCobol(const std::string& name, int count, bool spread = false) {
+  // duplicates; or, `spread`, 90 values whose duplicates stay on the leaves of the key),
+  // by ixhold or, `program`, by ixholdlong (records of 1,500 bytes).
+  std::string writtenByCobol(const std::string& name, int count, bool spread = false, const char* program = "ixhold") {
     const std::string file = dir.file(name);
-    HeldByCobol writer(programs_->file("ixhold"), file, count, spread);
+    HeldByCobol writer(programs_->file(program), file, count, spread);
     EXPECT_EQ(writer.waitUntilHolding(), "OPEN 00\nHOLDING\n");
     EXPECT_EQ(writer.release(), "CLOSE 00\n");
     return file;
@@ -466,15 +471,18 @@ std::size_t dataOfAnotherValue(const std::string& bytes, std::size_t leaf) {
 
 // Damage that leaves every page well formed on its own but contradicts the rest of the
 // file (an item count lowered, a count of a tree of duplicates that is not what it
-// counts, an item referenced twice, an alternate entry that names another record): the
-// read that meets it gives 30, never fewer or other records with an ordinary end; the
-// reads after it give 46 until the next start.
+// counts, an item referenced twice, keys out of order, an entry that names another
+// record, a chain of overflow pages shorter than its item): the read that meets it gives
+// 30, never fewer or other records with an ordinary end; the reads after it give 46
+// until the next start.
 TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
   const std::string one = writtenByCobol("one", 3000);              // key 2: one tree of duplicates
   const std::string spread = writtenByCobol("spread", 3000, true);  // key 2: duplicates on its leaves
+  // Records of 1,500 bytes: each one an overflow item, on a page of its own.
+  const std::string overflow = writtenByCobol("overflow", 600, false, "ixholdlong");
   struct Damage {
     const char* what;
-    bool spreadFile;
+    std::string file;
     int keyFile;  // the key file damaged
     int keyOrder;
     // Damages the bytes of the key file; false when the page to damage is not found.
@@ -497,29 +505,65 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
       return true;
     };
   };
+  // Pairs 0 and 1 of the middle leaf of the key file exchanged in its item table.
+  const auto pairsExchanged = [](std::string& b) {
+    const std::size_t leaf = middleLeaf(b, 5);
+    if (leaf == 0 || u16At(b, leaf + 20) < 4) return false;
+    for (std::size_t slot : {0, 1}) {
+      const std::uint16_t first = u16At(b, slotEntry(leaf, slot));
+      put16(b, slotEntry(leaf, slot), u16At(b, slotEntry(leaf, slot + 2)));
+      put16(b, slotEntry(leaf, slot + 2), first);
+    }
+    return true;
+  };
+  // The overflow item of record `pair` of the middle leaf of a prime key file of records of
+  // 1,500 bytes, and its (first) overflow page; 0 when it is no overflow item.
+  const auto overflowItem = [](const std::string& b, std::size_t pair) -> std::size_t {
+    const std::size_t leaf = middleLeaf(b, 5);
+    if (leaf == 0 || 2 * pair + 1 >= u16At(b, leaf + 20)) return 0;
+    const std::size_t item = itemAt(b, leaf, 2 * pair + 1);
+    return b[item + 2] == 3 ? item : 0;
+  };
+  const auto overflowPage = [&](const std::string& b, std::size_t pair) -> std::size_t {
+    const std::size_t item = overflowItem(b, pair);
+    return item == 0 ? 0 : std::size_t{u32At(b, item + 4)} * u32At(b, 20);
+  };
+  const auto entryAimedAtAnotherOverflow = [&](std::string& b) {
+    const std::size_t item = overflowItem(b, 0);
+    const std::size_t other = overflowItem(b, 1);
+    if (item == 0 || other == 0) return false;
+    put32(b, item + 4, u32At(b, other + 4));
+    return true;
+  };
+  const auto overflowLengthLowered = [&](std::string& b) {
+    const std::size_t page = overflowPage(b, 0);
+    if (page == 0 || u16At(b, page + 22) != kLongLength) return false;
+    put16(b, page + 22, 100);
+    return true;
+  };
   const auto dupRoot = [](const std::string& b) {
     const std::vector<std::size_t> roots = pagesOfType(b, 4);
     return roots.size() == 1 ? roots[0] : 0;
   };
   const std::vector<Damage> cases = {
-      {"prime key leaf: item count lowered by two", false, 0, 0, countLowered(5)},
-      {"unique alternate key leaf: item count lowered by two", false, 1, 1, countLowered(5)},
-      {"duplicates key leaf: item count lowered by two", true, 2, 2, countLowered(5)},
-      {"leaf of a tree of duplicates: item count 0", false, 2, 2,
+      {"prime key leaf: item count lowered by two", one, 0, 0, countLowered(5)},
+      {"unique alternate key leaf: item count lowered by two", one, 1, 1, countLowered(5)},
+      {"duplicates key leaf: item count lowered by two", spread, 2, 2, countLowered(5)},
+      {"leaf of a tree of duplicates: item count 0", one, 2, 2,
        [](std::string& b) {
          const std::size_t leaf = middleLeaf(b, 6);
          if (leaf == 0) return false;
          put16(b, leaf + 20, 0);
          return true;
        }},
-      {"tree of duplicates: the total on its root lowered by one", false, 2, 2,
+      {"tree of duplicates: the total on its root lowered by one", one, 2, 2,
        [&](std::string& b) {
          const std::size_t root = dupRoot(b);
          if (root == 0) return false;
          put32(b, root + 12, u32At(b, root + 12) - 1);
          return true;
        }},
-      {"tree of duplicates: a child's count lowered by one", false, 2, 2,
+      {"tree of duplicates: a child's count lowered by one", one, 2, 2,
        [&](std::string& b) {
          const std::size_t root = dupRoot(b);
          if (root == 0) return false;
@@ -527,17 +571,17 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
          put32(b, item + 4, u32At(b, item + 4) - 1);
          return true;
        }},
-      {"prime key leaf: a record's data named twice", false, 0, 0, slotRepeated(5, 1, 3)},
-      {"unique alternate key leaf: an entry's data named twice", false, 1, 1, slotRepeated(5, 1, 3)},
-      {"leaf of a tree of duplicates: an item named twice", false, 2, 2, slotRepeated(6, 0, 1)},
-      {"unique alternate entry names another record", false, 1, 1,
+      {"prime key leaf: a record's data named twice", one, 0, 0, slotRepeated(5, 1, 3)},
+      {"unique alternate key leaf: an entry's data named twice", one, 1, 1, slotRepeated(5, 1, 3)},
+      {"leaf of a tree of duplicates: an item named twice", one, 2, 2, slotRepeated(6, 0, 1)},
+      {"unique alternate entry names another record", one, 1, 1,
        [](std::string& b) {
          const std::size_t leaf = middleLeaf(b, 5);
          if (leaf == 0) return false;
          b.replace(itemAt(b, leaf, 1) + 3, 4, b, itemAt(b, leaf, 3) + 3, 4);
          return true;
        }},
-      {"duplicates entry names a record of another key value", true, 2, 2,
+      {"duplicates entry names a record of another key value", spread, 2, 2,
        [](std::string& b) {
          const std::size_t leaf = middleLeaf(b, 5);
          const std::size_t other = leaf == 0 ? 0 : dataOfAnotherValue(b, leaf);
@@ -545,35 +589,55 @@ TEST_F(CobolInterop, DamageThatWouldReadShortGives30) {
          b.replace(itemAt(b, leaf, 1) + 3, 4, b, other + 3, 4);
          return true;
        }},
-      {"prime key leaf damaged, met in the order of an alternate key", false, 0, 1,
+      {"prime key leaf damaged, met in the order of an alternate key", one, 0, 1,
        [](std::string& b) {
          const std::size_t leaf = middleLeaf(b, 5);
          if (leaf == 0) return false;
          put16(b, slotEntry(leaf, 1), 0xFF00);
          return true;
        }},
+      {"prime key leaf: two key/record pairs exchanged", one, 0, 0, pairsExchanged},
+      {"prime key leaf: two key/record pairs exchanged, met in the order of an alternate key", one, 0, 1,
+       pairsExchanged},
+      {"unique alternate key leaf: two pairs exchanged", one, 1, 1, pairsExchanged},
+      {"prime key leaf: a record's entry aimed at another record's overflow page", overflow, 0, 0,
+       entryAimedAtAnotherOverflow},
+      {"prime key leaf: a record's entry aimed at another record's overflow page, met in the order of key 2", overflow,
+       0, 2, entryAimedAtAnotherOverflow},
+      {"overflow item: a byte of the record's prime key changed", overflow, 0, 0,
+       [&](std::string& b) {
+         const std::size_t page = overflowPage(b, 0);
+         if (page == 0) return false;
+         b[page + 26] = 'X';
+         return true;
+       }},
+      {"overflow page: its data length lowered from 1,500 to 100", overflow, 0, 0, overflowLengthLowered},
+      {"overflow page: its data length lowered, met in the order of key 2", overflow, 0, 2, overflowLengthLowered},
   };
-  // Undamaged, both files read whole in every key order (pages whose items lie in the
-  // order of their table, and pages filled in any order).
-  for (const std::string& file : {one, spread}) {
-    IndexedFile f = makeFile();
+  // Undamaged, every file reads whole in every key order (pages whose items lie in the
+  // order of their table, pages filled in any order, records on overflow pages).
+  for (const auto& [file, length, records] :
+       {std::tuple{one, kLength, 3000}, std::tuple{spread, kLength, 3000}, std::tuple{overflow, kLongLength, 600}}) {
+    IndexedFile f = makeFile(length);
     ASSERT_EQ(f.openInput(file).text(), "00");
-    for (int key = 0; key < 3; ++key) EXPECT_EQ(readKeyOrder(f, key, 3000), std::make_pair(3000, std::string("10")));
+    for (int key = 0; key < 3; ++key)
+      EXPECT_EQ(readKeyOrder(f, key, records), std::make_pair(records, std::string("10")));
   }
+  ASSERT_NE(overflowItem(testsupport::readAll(overflow), 0), 0u) << "the records of 1,500 bytes are no overflow items";
   for (const Damage& d : cases) {
     SCOPED_TRACE(d.what);
-    const std::string file = d.spreadFile ? spread : one;
+    const std::string& file = d.file;
     const std::string path = file + (d.keyFile == 0 ? "" : "." + std::to_string(d.keyFile));
     const std::string good = testsupport::readAll(path);
     std::string bytes = good;
     ASSERT_TRUE(d.damage(bytes)) << "no page to damage";
     testsupport::writeAll(path, bytes);
-    IndexedFile f = makeFile();
+    IndexedFile f = makeFile(file == overflow ? kLongLength : kLength);
     const FileStatus open = f.openInput(file);
     if (open.is("00")) {
       const auto [records, status] = readKeyOrder(f, d.keyOrder, 3000);
       EXPECT_TRUE(status == "30" || status == "START 30") << status << " after " << records << " records";
-      std::string r(kLength, ' ');
+      std::string r(f.recordLength(), ' ');
       EXPECT_EQ(f.readNext(r.data()).text(), "46");
       EXPECT_EQ(f.readNext(r.data()).text(), "46");
     } else {

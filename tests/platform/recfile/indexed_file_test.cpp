@@ -404,6 +404,77 @@ TEST(IndexedFile, DamagedPagesGive30OnTheReadThatMeetsThem) {
   }
 }
 
+// Keys and records longer than libdb keeps on a leaf are chains of overflow pages (a record
+// of 10,000 bytes takes three pages of 4,096): every record reads back whole in the order
+// of each key. The middle page of a record's chain with its data length lowered (libdb
+// would leave the record's last bytes as the record before left them) gives 30 on the read
+// that meets it.
+TEST(IndexedFile, OverflowChainsReadWholeAndOneShortOfItsItemGives30) {
+  TempFolder dir;
+  const std::string name = dir.file("long.dat");
+  constexpr std::size_t kLong = 10000;
+  constexpr std::size_t kKey = 2000;
+  constexpr int kCount = 60;
+  const auto makeLong = [] {
+    return IndexedFile(kLong, KeyDefinition{{{0, kKey}}}, {KeyDefinition{{{kKey, 2}}, true}});
+  };
+  std::vector<std::string> records;
+  for (int i = 0; i < kCount; ++i) {
+    std::string r(kLong, static_cast<char>('a' + i % 26));
+    char prime[8];
+    std::snprintf(prime, sizeof prime, "%04d", (i * 37) % kCount);
+    r.replace(0, 4, prime);
+    r.replace(kKey, 2, "D1");
+    records.push_back(r);
+  }
+  {
+    IndexedFile f = makeLong();
+    ASSERT_EQ(f.openOutput(name), status::Success);
+    for (const auto& r : records) ASSERT_TRUE(f.write(r.data()).successful());
+    ASSERT_EQ(f.close(), status::Success);
+  }
+  std::sort(records.begin(), records.end());
+  // The records read in the order of `key`, and the status that ended the reading.
+  const auto readAllOf = [&](int key) {
+    IndexedFile f = makeLong();
+    std::vector<std::string> read;
+    if (const FileStatus open = f.openInput(name); !open.is("00")) return std::make_pair(read, "OPEN " + open.text());
+    const std::string low(kLong, '\0');
+    FileStatus st = f.start(key, low.data());
+    std::string r(kLong, ' ');
+    while (st.is("00") && (st = f.readNext(r.data())).is("00") && read.size() <= records.size()) read.push_back(r);
+    return std::make_pair(read, st.text());
+  };
+  EXPECT_EQ(readAllOf(0), std::make_pair(records, std::string("10")));
+  std::vector<std::string> inWritingOrder = readAllOf(1).first;
+  std::sort(inWritingOrder.begin(), inWritingOrder.end());
+  EXPECT_EQ(inWritingOrder, records);
+
+  const std::string good = testsupport::readAll(name);
+  std::uint32_t pageSize = 0;
+  std::memcpy(&pageSize, good.data() + 20, 4);
+  std::size_t middle = 0;  // the last overflow page with a page before and after it in its chain
+  for (std::size_t at = pageSize; at + pageSize <= good.size(); at += pageSize) {
+    std::uint32_t prev = 0;
+    std::uint32_t next = 0;
+    std::memcpy(&prev, good.data() + at + 12, 4);
+    std::memcpy(&next, good.data() + at + 16, 4);
+    if (good[at + 25] == 7 && prev != 0 && next != 0) middle = at;
+  }
+  ASSERT_GT(middle, 0u) << "no chain of three overflow pages";
+  std::string bytes = good;
+  std::uint16_t length = 0;
+  std::memcpy(&length, bytes.data() + middle + 22, 2);
+  length = static_cast<std::uint16_t>(length - 100);
+  std::memcpy(bytes.data() + middle + 22, &length, 2);
+  testsupport::writeAll(name, bytes);
+  for (const int key : {0, 1}) {
+    SCOPED_TRACE("key " + std::to_string(key));
+    const auto [read, status] = readAllOf(key);
+    EXPECT_EQ(status, "30") << read.size() << " records read";
+  }
+}
+
 // A record count of a tree of duplicates that says more than the tree holds (a child's
 // count on its root, or the root's total): libdb would take the surplus as item numbers
 // past a leaf's end. A count that is not what it counts is damage: the open or the read

@@ -3,6 +3,9 @@
       *> a line comes on standard input; then closes it. Key 2 is "D1" on
       *> every record, or, when IXSPREAD is "Y", one of 90 values (a few
       *> dozen records each, kept on the leaves of the key's own tree).
+      *> Compiled with -D IXLONG, its records are 1,500 bytes long (the
+      *> same keys; a record of that length is an overflow item on pages
+      *> of 4,096 bytes).
        IDENTIFICATION DIVISION.
        PROGRAM-ID. ixhold.
        ENVIRONMENT DIVISION.
@@ -11,7 +14,11 @@
        COPY "ixfile.cpy".
        DATA DIVISION.
        FILE SECTION.
+       >>IF IXLONG IS DEFINED
+       COPY "ixrecord.cpy" REPLACING ==X(8)== BY ==X(1478)==.
+       >>ELSE
        COPY "ixrecord.cpy".
+       >>END-IF
        WORKING-STORAGE SECTION.
        01 WS-NAME  PIC X(1024).
        01 WS-ST    PIC XX.
