@@ -71,7 +71,12 @@ void CellPainter::paint(QPainter* painter, const QStyleOptionViewItem& option, c
   }
 
   painter->save();
-  painter->setClipRect(opt.rect);
+  // Inside the cell, and inside the clip the caller has set, if any, as the style clips.
+  if (painter->hasClipping()) {
+    painter->setClipRegion(painter->clipRegion() & opt.rect);
+  } else {
+    painter->setClipRect(opt.rect);
+  }
   style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
   if (!opt.text.isEmpty()) {
     QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;

@@ -4,8 +4,12 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "quilmera/Records.h"
+#include "tests/support/TempFolder.h"
 
 namespace quilmeratest {
 
@@ -38,5 +42,16 @@ struct Module {
     return reinterpret_cast<F>(::dlsym(handle, name));
   }
 };
+
+// How many mappings of the file at `path` the process has (/proc/self/maps).
+inline int Mappings(const std::string& path) {
+  const std::string file = std::filesystem::canonical(path).string();
+  std::istringstream maps(testsupport::readAll("/proc/self/maps"));
+  int count = 0;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0) ++count;
+  }
+  return count;
+}
 
 }  // namespace quilmeratest

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -126,9 +125,7 @@ class HostProcess : public ::testing::Test {
               "00");
   }
   // Whether the file at `path` is mapped into the process.
-  static bool mapped(const std::string& path) {
-    return testsupport::readAll("/proc/self/maps").find(std::filesystem::canonical(path).string()) != std::string::npos;
-  }
+  static bool mapped(const std::string& path) { return quilmeratest::Mappings(path) > 0; }
 
   TempFolder dir;
   std::string log = dir.file("modules.log");
@@ -159,7 +156,10 @@ TEST_F(HostProcess, AModuleIsReleasedOnlyWhenItsLastActiveCallReturns) {
 }
 
 // The host's release unloads the module: after a fill that read the contract file, nothing
-// of it stays mapped, and a fresh load starts from its initial state (ReturnCode 0).
+// of it stays mapped, and a fresh load starts from its initial state (ReturnCode 0). The
+// object run-time, which this host does not link and the module brought in, stays: the
+// loader never unloads a library that defines objects the process keeps one copy of by
+// name (its Qt meta types).
 TEST_F(HostProcess, AnUnloadedModuleLeavesNothingMappedAndLoadsAgainFresh) {
   writeContracts();
   ::setenv("QUINTREL_MODULE_RESULT_vardelum", "1", 1);
@@ -170,6 +170,7 @@ TEST_F(HostProcess, AnUnloadedModuleLeavesNothingMappedAndLoadsAgainFresh) {
   ASSERT_TRUE(mapped(QUILMERA_SO));
   module.unload();
   EXPECT_FALSE(mapped(QUILMERA_SO));
+  EXPECT_TRUE(mapped(OBJRT_SO));
   Module again;
   ASSERT_NE(again.command, nullptr);
   quilmod::SetField(record.CommandWord, "SETW");

@@ -359,6 +359,36 @@ TEST_F(HostTest, ClosingTheHostWindowTakesTheGridAndItsEntryAway) {
   EXPECT_EQ(events.codes(), std::vector<int>{});
 }
 
+// The host unloads the module while a grid of it lives: the grid's bound entries hold the
+// module, so all of quilmera.so stays mapped and the grid goes on working; a new load finds
+// the module as it was (its ReturnCode kept), not afresh. Once the host has closed the
+// window that holds the grid, nothing of the module stays mapped.
+TEST_F(HostTest, ALiveGridHoldsTheUnloadedModuleUntilTheGridIsDestroyed) {
+  HostGridRecord record;
+  GridCreateRecord c = creation(plain, 1, record);
+  module.create(&c);
+  EXPECT_EQ(command(record, "TABE FILL"), 255);  // no vardelum on this test's module path
+  objrt::GridControl* grid = control(c);
+  fillRows(grid, 3);
+  const int loaded = Mappings(QUILMERA_SO);
+  ASSERT_GT(loaded, 0);
+  module.unload();
+  EXPECT_EQ(Mappings(QUILMERA_SO), loaded);
+  events.clear();
+  click(grid, cellCentre(grid, 1, 0));
+  EXPECT_EQ(events.codes(), (std::vector<int>{50001, 50001}));  // the row's selection and the click
+  EXPECT_EQ(record.chosen(), "C1       ");
+  {
+    Module again;
+    record.setCommand("SETW");
+    EXPECT_EQ(again.command(nullptr, &record.record), 255);
+  }
+  EXPECT_EQ(Mappings(QUILMERA_SO), loaded);
+  delete plain;  // the host's window, and the grid in it
+  plain = nullptr;
+  EXPECT_EQ(Mappings(QUILMERA_SO), 0);
+}
+
 TEST_F(HostTest, AGridRecordAddressThatIsNoBlockIsReported) {
   HostGridRecord record;
   GridCreateRecord c = creation(plain, 1, record);

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -789,9 +791,20 @@ TEST_F(GridTest, ARowFromAnArrayEndingAtTheLargestIndex) {
 
 namespace {
 
+// A table view that gives the options it paints its cells with.
+class TableView : public QTableView {
+ public:
+  using QTableView::initViewItemOption;
+};
+
+// The clip a caller has set on the painter the table is drawn into: none (the view paints
+// itself), a strip 40 pixels wide across a selected cell, a region of two rectangles, an
+// ellipse.
+enum class CallerClip { None, Strip, TwoRectangles, Ellipse };
+
 // A table of cells of every kind the grid shows, and some it does not, drawn by the
 // style's own item painter or by the grid's cell painter.
-QImage DrawnTable(bool cellPainter, bool wrap, bool enabled) {
+QImage DrawnTable(bool cellPainter, bool wrap, bool enabled, CallerClip clip) {
   QStandardItemModel model(4, 6);
   const char* texts[4][6] = {{"00000042", "Manutenzione caldaia", "", "1.234,56", "Perch\u00e9 n\u00e9", "x"},
                              {"00000043", "Una descrizione lunga che non entra nella cella",
@@ -805,7 +818,7 @@ QImage DrawnTable(bool cellPainter, bool wrap, bool enabled) {
   model.item(2, 3)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
   model.item(2, 1)->setBackground(QColor(0x00, 0xAA, 0x00));
   model.item(2, 1)->setForeground(QColor(0xFF, 0xFF, 0xFF));
-  QTableView view;
+  TableView view;
   if (cellPainter) view.setItemDelegate(new objrt::CellPainter(&view));
   view.setModel(&model);
   view.setWordWrap(wrap);
@@ -818,22 +831,56 @@ QImage DrawnTable(bool cellPainter, bool wrap, bool enabled) {
   view.setEnabled(enabled);
   view.show();
   view.setFocus();
-  return view.grab().toImage();
+  if (clip == CallerClip::None) return view.grab().toImage();
+  // Every cell drawn through the view's delegate, with the options the view gives it, into
+  // a painter that the caller has clipped.
+  const qreal ratio = view.devicePixelRatioF();
+  QImage image(view.viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  if (clip == CallerClip::Strip) painter.setClipRect(QRect(120, 0, 40, image.height()));
+  if (clip == CallerClip::TwoRectangles) painter.setClipRegion(QRegion(60, 20, 40, 100) + QRegion(260, 40, 120, 25));
+  if (clip == CallerClip::Ellipse) {
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(150.5, 10.5, 300, 120));
+    painter.setClipPath(ellipse);
+  }
+  for (int r = 0; r < model.rowCount(); ++r) {
+    for (int c = 0; c < model.columnCount(); ++c) {
+      const QModelIndex index = model.index(r, c);
+      QStyleOptionViewItem option;
+      view.initViewItemOption(&option);
+      option.rect = view.visualRect(index);
+      if (view.selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+      if (index == view.currentIndex()) option.state |= QStyle::State_HasFocus;
+      view.itemDelegate()->paint(&painter, option, index);
+    }
+  }
+  return image;
 }
 
 }  // namespace
 
 // The grid's cell painter draws every cell exactly as the style would: the same pixels,
 // for short and long texts, elided, wrapped and empty ones, aligned, coloured, selected,
-// the current cell, with and without word wrap, in an enabled and a disabled view.
+// the current cell, with and without word wrap, in an enabled and a disabled view, and
+// inside a clip that the caller has set on the painter.
 TEST(CellPainter, DrawsEveryCellAsTheStyleDoes) {
-  for (const bool wrap : {true, false}) {
-    for (const bool enabled : {true, false}) {
-      const QImage style = DrawnTable(false, wrap, enabled);
-      const QImage ours = DrawnTable(true, wrap, enabled);
-      ASSERT_EQ(ours.size(), style.size());
-      EXPECT_TRUE(ours == style) << "wrap " << wrap << ", enabled " << enabled;
-    }
+  struct Case {
+    bool wrap, enabled;
+    CallerClip clip;
+  };
+  const Case cases[] = {{true, true, CallerClip::None},           {true, false, CallerClip::None},
+                        {false, true, CallerClip::None},          {false, false, CallerClip::None},
+                        {false, true, CallerClip::Strip},         {false, false, CallerClip::Strip},
+                        {false, true, CallerClip::TwoRectangles}, {true, true, CallerClip::Ellipse}};
+  for (const Case& c : cases) {
+    const QImage style = DrawnTable(false, c.wrap, c.enabled, c.clip);
+    const QImage ours = DrawnTable(true, c.wrap, c.enabled, c.clip);
+    ASSERT_EQ(ours.size(), style.size());
+    EXPECT_TRUE(ours == style) << "wrap " << c.wrap << ", enabled " << c.enabled << ", clip "
+                               << static_cast<int>(c.clip);
   }
 }
 
