@@ -88,8 +88,6 @@ class Window {
   // it. The platform is told the first owner visible at its showing as its transient parent.
   // A window that keeps another disabled belongs to it the same way while it does.
   void belongTo(Window& owner);
-  // The window whose transient parent the platform has been told this one is (null: none).
-  Window* transientFor() const { return transientFor_; }
 
   // The control that has the focus inside this window (null when none).
   Control* focusedControl() const;
