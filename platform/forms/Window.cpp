@@ -163,6 +163,8 @@ Window* Window::raiseOwned(std::vector<Window*>& path) {
 }
 
 void Window::keepOwnedAbove() {
+  const std::vector<Window*> owned = ownedNow();
+  if (std::none_of(owned.begin(), owned.end(), [](const Window* w) { return w->visible(); })) return;
   if (xdisplay::keyboardWithOtherProgram()) return;
   std::vector<Window*> path;
   Window* top = raiseOwned(path);
@@ -245,9 +247,9 @@ void Window::Show() {
   if (showing && transientFor_ != nullptr)
     xdisplay::setTransientFor(widget_->windowHandle(), transientFor_->widget_->windowHandle());
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
-  // A window shown comes to the front and takes the keyboard, whether or not a window
-  // manager would do it: with none, the X server keeps a window mapped again at its old
-  // place in the stack and leaves the input focus where it was.
+  // A window shown comes to the front and takes the keyboard (unless another program has it),
+  // whether or not a window manager would do it: with none, the X server keeps a window
+  // mapped again at its old place in the stack and leaves the input focus where it was.
   comeForward();
   broughtForward();
   if (!shownSinceLoad_) {

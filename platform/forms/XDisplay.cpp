@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <string>
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -20,12 +22,16 @@ xcb_connection_t* connection() {
 
 xcb_window_t rootOf(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+// The atom of a name, asked of the server once (a program has one connection).
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+  static std::map<std::string, xcb_atom_t> known;
+  if (const auto it = known.find(name); it != known.end()) return it->second;
   xcb_intern_atom_reply_t* reply =
       xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
   if (reply == nullptr) return XCB_ATOM_NONE;
   const xcb_atom_t a = reply->atom;
   std::free(reply);
+  known.emplace(name, a);
   return a;
 }
 
