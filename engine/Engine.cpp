@@ -15,6 +15,12 @@ void Engine::GoToPage(std::int16_t page) {
   LoadFile();
 }
 
+void Engine::RefreshPage() {
+  const std::int16_t page = PagCorrente;
+  LoadFile();
+  if (PagCorrente != page) LoadFile();
+}
+
 void Engine::SetPrintRange(std::int16_t from, std::int16_t to) {
   PagDa = from;
   PagA = to;

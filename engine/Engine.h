@@ -85,6 +85,10 @@ class Engine {
   // ---- Window operations: what the windows change of the run state ----
   // Page `page` becomes PagCorrente and is loaded (past the last page, LoadFile makes it 1).
   void GoToPage(std::int16_t page);
+  // The current page read anew from the file (the preview's refresh). When the file now has
+  // fewer pages than PagCorrente, LoadFile makes page 1 current and leaves the buffer empty;
+  // page 1 is then loaded too, so that the refresh shows it.
+  void RefreshPage();
   // The printer scale, a factor (1 is the page's own size).
   void SetPrintScale(double scale) { ScalaStampa = scale; }
   // The page range of the next print runs, kept as given; RangeFits says whether it can print.

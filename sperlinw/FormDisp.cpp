@@ -180,10 +180,34 @@ void FormDisp::AggiornaPagina() {
   const engine::Engine& e = E();
   BOXPAGNUM.setText(std::to_string(e.PagCorrente));
   BOXPAGMAX.setText(std::to_string(e.NumPagine));
-  BUTTPRIMPAGI.setEnabled(e.PagCorrente != 1);
-  BUTTPAGSX.setEnabled(e.PagCorrente != 1);
-  BUTTPAGDX.setEnabled(e.PagCorrente != e.NumPagine);
-  BUTTULTIPAGI.setEnabled(e.PagCorrente != e.NumPagine);
+  const bool back = e.PagCorrente != 1;
+  const bool forward = e.PagCorrente != e.NumPagine;
+  // Each page button enabled or not, and the button of the other direction, which takes its
+  // focus when it is disabled with the focus: the platform would move the focus on to the
+  // next control, "Exit", where the next Enter ends the program. With the other one disabled
+  // too (a one-page document), the page box takes it.
+  const struct {
+    forms::CommandButton& button;
+    bool enabled;
+    forms::CommandButton& other;
+    bool otherEnabled;
+  } buttons[] = {{BUTTPRIMPAGI, back, BUTTULTIPAGI, forward},
+                 {BUTTPAGSX, back, BUTTPAGDX, forward},
+                 {BUTTPAGDX, forward, BUTTPAGSX, back},
+                 {BUTTULTIPAGI, forward, BUTTPRIMPAGI, back}};
+  for (const auto& b : buttons) {
+    if (b.enabled) b.button.setEnabled(true);
+  }
+  for (const auto& b : buttons) {
+    if (b.enabled) continue;
+    if (b.button.hasFocus()) {
+      if (b.otherEnabled && b.other.visible())
+        b.other.SetFocus();
+      else
+        BOXPAGNUM.SetFocus();
+    }
+    b.button.setEnabled(false);
+  }
 }
 
 void FormDisp::NomeDocumento() {
@@ -223,7 +247,7 @@ void FormDisp::Esci() { Unload(); }
 void FormDisp::BOXPAGNUM_KeyPress(int& KeyAscii) { program_.hooks().PageBoxKeyPress(*this, KeyAscii); }
 
 void FormDisp::BUTTAGGI_Click() {
-  E().LoadFile();
+  E().RefreshPage();
   AggiornaPagina();
   NomeDocumento();
   StampaDoc();

@@ -14,6 +14,7 @@
 #include "platform/forms/Keys.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Twips.h"
+#include "platform/forms/XDisplay.h"
 
 namespace forms {
 
@@ -41,11 +42,15 @@ class FormWidget : public QWidget {
     if (object == watched_ && event->type() == QEvent::Wheel) {
       return owner_.wheelToFocusedControl(*static_cast<QWheelEvent*>(event));
     }
+    // A click on a disabled window brings forward the window that keeps it disabled.
+    if (object == watched_ && event->type() == QEvent::MouseButtonPress && !owner_.enabled()) {
+      owner_.keepOwnedAbove();
+    }
     return QWidget::eventFilter(object, event);
   }
   bool event(QEvent* event) override {
     const bool result = QWidget::event(event);
-    if (event->type() == QEvent::WindowActivate) owner_.keepOwnedAbove();
+    if (event->type() == QEvent::WindowActivate) owner_.qtActivated();
     return result;
   }
   void resizeEvent(QResizeEvent* event) override {
@@ -86,6 +91,10 @@ Window::~Window() {
   std::erase(frontOrder(), this);
   for (Window* owner : owners_) std::erase(owner->owned_, this);
   for (Window* owned : owned_) std::erase(owned->owners_, this);
+  for (Window* w : frontOrder()) {
+    if (w->keeper_ == this) w->keeper_ = nullptr;
+    if (w->transientFor_ == this) w->transientFor_ = nullptr;
+  }
   delete widget_.data();
 }
 
@@ -94,24 +103,88 @@ void Window::belongTo(Window& owner) {
   owner.owned_.push_back(this);
 }
 
-void Window::attachToOwner() {
+std::vector<Window*> Window::ownedNow() const {
+  std::vector<Window*> owned = owned_;
+  if (keeper_ != nullptr) owned.push_back(keeper_);
+  return owned;
+}
+
+void Window::linkTransient() {
+  Window* parent = nullptr;
   for (Window* owner : owners_) {
-    if (!owner->visible()) continue;
-    owner->widget_->winId();  // the native windows that the platform links
-    widget_->winId();
-    widget_->windowHandle()->setTransientParent(owner->widget_->windowHandle());
+    if (owner->visible()) {
+      parent = owner;
+      break;
+    }
+  }
+  for (auto it = frontOrder().begin(); parent == nullptr && it != frontOrder().end(); ++it) {
+    if ((*it)->keeper_ == this && (*it)->visible()) parent = *it;
+  }
+  if (parent == transientFor_ && parent == nullptr) return;
+  transientFor_ = parent;
+  widget_->winId();  // the native windows that the platform links
+  QWindow* parentWindow = nullptr;
+  if (parent != nullptr) {
+    parent->widget_->winId();
+    parentWindow = parent->widget_->windowHandle();
+  }
+  widget_->windowHandle()->setTransientParent(parentWindow);
+  xdisplay::setTransientFor(widget_->windowHandle(), parentWindow);
+}
+
+void Window::takeKeeper() {
+  if (keeper_ != nullptr || !visible()) return;
+  for (auto it = frontOrder().rbegin(); it != frontOrder().rend(); ++it) {
+    if (!(*it)->visible()) continue;
+    if (*it == this) return;  // brought forward last itself: nothing of ours keeps it disabled
+    keeper_ = *it;
+    keeper_->linkTransient();
     return;
   }
 }
 
-void Window::keepOwnedAbove() {
+void Window::dropKeeper() {
+  Window* keeper = keeper_;
+  keeper_ = nullptr;
+  if (keeper != nullptr) keeper->linkTransient();
+}
+
+Window* Window::raiseOwned(std::vector<Window*>& path) {
   Window* top = nullptr;
-  for (Window* owned : owned_) {
-    if (!owned->visible()) continue;
+  path.push_back(this);
+  for (Window* owned : ownedNow()) {
+    if (!owned->visible() || std::find(path.begin(), path.end(), owned) != path.end()) continue;
     owned->widget_->raise();
     top = owned;
+    if (Window* above = owned->raiseOwned(path)) top = above;
   }
-  if (top != nullptr) top->widget_->activateWindow();
+  path.pop_back();
+  return top;
+}
+
+void Window::keepOwnedAbove() {
+  const std::vector<Window*> owned = ownedNow();
+  if (std::none_of(owned.begin(), owned.end(), [](const Window* w) { return w->visible(); })) return;
+  if (xdisplay::keyboardWithOtherProgram()) return;
+  std::vector<Window*> path;
+  Window* top = raiseOwned(path);
+  if (top != nullptr && top->enabled()) top->activate();
+}
+
+void Window::comeForward() {
+  if (xdisplay::keyboardWithOtherProgram()) return;
+  widget_->raise();
+  activate();
+}
+
+void Window::activate() {
+  widget_->activateWindow();
+  xdisplay::focusWithoutWindowManager(widget_->windowHandle());
+}
+
+void Window::qtActivated() {
+  if (enabled()) broughtForward();
+  keepOwnedAbove();
 }
 
 void Window::setCaption(const std::string& caption) { widget_->setWindowTitle(QString::fromStdString(caption)); }
@@ -145,7 +218,13 @@ double Window::height() const { return clientHeight_ + frameExtraHeight(); }
 
 bool Window::visible() const { return widget_ && widget_->isVisible(); }
 bool Window::enabled() const { return widget_ && widget_->isEnabled(); }
-void Window::setEnabled(bool on) { widget_->setEnabled(on); }
+void Window::setEnabled(bool on) {
+  widget_->setEnabled(on);
+  if (on)
+    dropKeeper();
+  else
+    takeKeeper();
+}
 
 bool Window::acceptsInput() const { return loaded_ && visible() && enabled() && !programEnded(); }
 
@@ -161,14 +240,17 @@ void Window::Show() {
   if (programEnded()) return;
   Load();
   if (!loaded_ || programEnded()) return;  // unloaded or ended during its load
-  if (!owners_.empty() && !visible()) attachToOwner();
+  const bool showing = !visible();
+  if (showing) linkTransient();
   widget_->show();
+  // The platform drops the transient link of a window other than a dialog at its showing.
+  if (showing && transientFor_ != nullptr)
+    xdisplay::setTransientFor(widget_->windowHandle(), transientFor_->widget_->windowHandle());
   static_cast<FormWidget*>(widget_.data())->watchNativeWindow();
-  // A window shown comes to the front and takes the keyboard, whether or not a window
-  // manager would do it: with none, the X server keeps a window mapped again at its old
-  // place in the stack and leaves the input focus where it was.
-  widget_->raise();
-  widget_->activateWindow();
+  // A window shown comes to the front and takes the keyboard (unless another program has it),
+  // whether or not a window manager would do it: with none, the X server keeps a window
+  // mapped again at its old place in the stack and leaves the input focus where it was.
+  comeForward();
   broughtForward();
   if (!shownSinceLoad_) {
     shownSinceLoad_ = true;
@@ -189,10 +271,14 @@ void Window::broughtForward() {
 void Window::hideWidget() {
   const bool active = widget_->isActiveWindow();
   widget_->hide();
-  if (!active || programEnded()) return;
+  // The windows linked to this one as their transient parent are linked anew.
+  for (Window* w : frontOrder()) {
+    if (w->transientFor_ == this) w->linkTransient();
+  }
+  if (!active || programEnded() || xdisplay::keyboardWithOtherProgram()) return;
   for (auto it = frontOrder().rbegin(); it != frontOrder().rend(); ++it) {
     if (*it != this && (*it)->visible()) {
-      (*it)->widget_->activateWindow();
+      (*it)->activate();
       return;
     }
   }
@@ -209,8 +295,7 @@ void Window::Unload() {
 
 void Window::SetFocus() {
   if (!visible()) return;
-  widget_->raise();
-  widget_->activateWindow();
+  comeForward();
   broughtForward();
   keepOwnedAbove();
 }

@@ -13,7 +13,15 @@
 //   of the same stroke still reaches the focused control: a text box's KeyPress sees it,
 //   and the box edits with what comes out of it as with its key (TextBox::typeChar).
 //   Enter left in the key code presses the focused command button, as Space does.
-// - Windows are modeless; a disabled window takes no input.
+// - Windows are modeless; a disabled window takes no input, and cannot be brought above the
+//   window that keeps it disabled: the window of the program brought forward last when it was
+//   disabled (the printer dialog that disables the preview, a message window that disables
+//   the dialog). While it is disabled that window is transient for it and stays above it, and
+//   a click on the disabled window, or its activation by the window manager, brings that
+//   window forward with the keyboard, with and without a window manager.
+// - A window takes the keyboard only from the program's own windows or when no window has it,
+//   never from another program: showing a window, giving it the focus or handing the keyboard
+//   on raises nothing and activates nothing while a window of another program has it.
 //
 // Every user action is a public function (keyStroke, typeText, userClose, userResize,
 // wheel); the real Qt input of the window goes through the same functions.
@@ -64,7 +72,8 @@ class Window {
 
   // ---- Operations ----
   void Load();  // loads when not loaded: design values, then Form_Load
-  // Loads when needed, then shows the window, modeless, at the front and with the keyboard.
+  // Loads when needed, then shows the window, modeless, at the front and with the keyboard
+  // (unless the keyboard is with another program).
   void Show();
   void Hide();    // a window hidden while it has the keyboard hands it on (hideWidget)
   void Unload();  // Form_Unload, then hidden and not loaded; nothing when not loaded
@@ -77,6 +86,7 @@ class Window {
   // focus, and whenever one of its owners is raised or given the focus (SetFocus, or the
   // window manager activating it), it is raised above that owner and the focus goes on to
   // it. The platform is told the first owner visible at its showing as its transient parent.
+  // A window that keeps another disabled belongs to it the same way while it does.
   void belongTo(Window& owner);
 
   // The control that has the focus inside this window (null when none).
@@ -126,12 +136,31 @@ class Window {
   // when the result is true.
   bool keyStrokeOn(Control* target, int keyCode, int shift, int character, bool nativeFollows);
   void qtResized();
-  // Raises the shown windows that belong to this one above it; the focus goes to the last.
+  // Raises the shown windows that belong to this one above it, each with those that belong
+  // to it; the keyboard goes to the last raised that takes it. Nothing while the keyboard is
+  // with another program.
   void keepOwnedAbove();
-  // Tells the platform the first owner shown as the transient parent of this window.
-  void attachToOwner();
+  // Raises the shown windows that belong to this one now, each followed by those that belong
+  // to it (path: the windows on the way here, not raised again); the last raised, or null.
+  Window* raiseOwned(std::vector<Window*>& path);
+  // The windows that belong to this one now: its owned windows, then the one that keeps it
+  // disabled.
+  std::vector<Window*> ownedNow() const;
+  // Tells the platform this window's transient parent: its first owner shown, else the
+  // shown window that it keeps disabled; none when there is neither.
+  void linkTransient();
+  // Disabled while shown: the window brought forward last, when another one, keeps it so.
+  void takeKeeper();
+  // Enabled again: no window keeps it disabled any more.
+  void dropKeeper();
+  // Raises the window and gives it the keyboard, unless another program has the keyboard.
+  void comeForward();
+  // Gives the window the keyboard (the platform's activation).
+  void activate();
+  // The platform activated the window (a click, the window manager).
+  void qtActivated();
   void qtClosed();
-  // The window is now the one brought forward last (Show, SetFocus).
+  // The window is now the one brought forward last (Show, SetFocus, activation).
   void broughtForward();
   // Hides the window; when it had the keyboard, the shown window brought forward last gets it.
   void hideWidget();
@@ -145,6 +174,8 @@ class Window {
   std::vector<Control*> controls_;
   std::vector<Window*> owners_;  // the windows this one belongs to, the nearest first
   std::vector<Window*> owned_;   // the windows that belong to this one
+  Window* keeper_ = nullptr;     // while disabled: the window that keeps it disabled
+  Window* transientFor_ = nullptr;
   Control* focused_ = nullptr;
   double clientWidth_ = 0;
   double clientHeight_ = 0;

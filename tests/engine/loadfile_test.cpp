@@ -87,6 +87,31 @@ TEST_F(EngineFixture, LastPageOf999LinesIsStoredWhole) {
   EXPECT_EQ(engine.NumPagine, 1);
 }
 
+// The refresh reads the current page anew; past the file's last page it shows page 1, loaded
+// in the same call (where a load alone leaves the buffer empty). A bad separator keeps the
+// page, as a load does, and loads nothing more.
+TEST_F(EngineFixture, RefreshPageShowsPageOneOfAFileThatShrank) {
+  const struct {
+    const char* file;
+    int page;
+    std::vector<std::string> kept;
+    int pagCorrente;
+  } cases[] = {
+      {"PAG001\r\na\r\nPAG002\r\nb\r\n", 2, {"b"}, 2},
+      {"PAG001\r\nuno\r\n", 3, {"uno"}, 1},
+      {"A\r\nPAGxx\r\nPAG009\r\n", 3, {"PAGxx"}, 3},
+  };
+  for (const auto& c : cases) {
+    Write(c.file);
+    engine.PagCorrente = static_cast<std::int16_t>(c.page);
+    const long loads = engine.loaderStats().loads;
+    engine.RefreshPage();
+    EXPECT_EQ(Kept(), c.kept) << c.file;
+    EXPECT_EQ(engine.PagCorrente, c.pagCorrente) << c.file;
+    EXPECT_EQ(engine.loaderStats().loads - loads, c.pagCorrente == c.page ? 1 : 2) << c.file;
+  }
+}
+
 TEST_F(EngineFixture, A999LinePageStopsLoadingAtTheNextLine) {
   Write(ManyLines(999, "L") + "PAG002\r\nsecond\r\n");
   engine.PagCorrente = 1;

@@ -76,6 +76,54 @@ TEST_F(SperlintTest, PageButtonsMoveAndDisableAtTheEnds) {
   EXPECT_EQ(engine().PagCorrente, 2);
 }
 
+// Enter or Space on a focused page button, page after page: when the button is disabled at
+// the end, the focus goes to the other page button, never on to "Exit", so the next key
+// pages back and the program runs on. Real keys: Tab to "DX", then the key six times.
+TEST_F(SperlintTest, EnterOrSpaceOnAPageButtonPagesBackAndForthAndNeverExits) {
+  const struct {
+    const char* key;
+    Qt::Key qtKey;
+  } keys[] = {{"Return", Qt::Key_Return}, {"space", Qt::Key_Space}};
+  for (const auto& k : keys) {
+    forms::resetProgramEnded();
+    Start(3);
+    TabTo(disp().BUTTPAGDX);
+    const struct {
+      int page;
+      const forms::Control& focused;
+    } steps[] = {{2, disp().BUTTPAGDX}, {3, disp().BUTTPAGSX}, {2, disp().BUTTPAGSX},
+                 {1, disp().BUTTPAGDX}, {2, disp().BUTTPAGDX}, {3, disp().BUTTPAGSX}};
+    for (const auto& s : steps) {
+      testsupport::UserKey(k.key, k.qtKey);
+      EXPECT_EQ(engine().PagCorrente, s.page) << k.key;
+      EXPECT_TRUE(s.focused.hasFocus()) << k.key << " to page " << s.page << ": not on " << s.focused.name();
+    }
+    EXPECT_EQ(ends, 0) << k.key;
+    program.reset();
+  }
+}
+
+// On page 3 of 3 (reached with Enter on "DX") the file is rewritten as a one-page document:
+// "Aggiorna" (Tab to it, Enter) shows page 1 of 1 drawn, as a second refresh would.
+TEST_F(SperlintTest, ARefreshAfterTheFileShrankDrawsPageOne) {
+  Start(3);
+  TabTo(disp().BUTTPAGDX);
+  testsupport::UserKey("Return", Qt::Key_Return);
+  testsupport::UserKey("Return", Qt::Key_Return);
+  ASSERT_EQ(engine().PagCorrente, 3);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << sperlinw_test::Document(1, "Nuovo documento");
+  TabTo(disp().BUTTAGGI);
+  testsupport::UserKey("Return", Qt::Key_Return);
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+  EXPECT_EQ(disp().BOXPAGMAX.text(), "1");
+  EXPECT_EQ(disp().NomeFile, "Nuovo documento");
+  const QImage drawn = disp().Picture1Surface.image().copy();
+  EXPECT_FALSE(Blank(drawn));
+  testsupport::UserKey("Return", Qt::Key_Return);
+  EXPECT_EQ(disp().Picture1Surface.image(), drawn);
+  EXPECT_EQ(ends, 0);
+}
+
 // The page boxes show the largest page number the loader takes, 999, whole: the last page
 // of a document of 999 pages, at the window's design size.
 TEST_F(SperlintTest, ThePageBoxesShowTheLargestPageCountWhole) {

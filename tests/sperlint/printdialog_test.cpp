@@ -28,7 +28,10 @@ std::ostream& operator<<(std::ostream& out, const States& s) {
              << " message " << s.messageVisible;
 }
 
+using testsupport::ActivateFromOutside;
 using testsupport::OnTopWithTheFocus;
+using testsupport::TransientFor;
+using testsupport::UserClick;
 using testsupport::XServer;
 using testsupport::XServerView;
 
@@ -279,6 +282,46 @@ TEST_F(FormPrtrTest, TheDialogShownAgainIsOnTopWithTheFocus) {
     EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << c.what;
   }
   EXPECT_EQ(printer.jobs, (std::vector<std::string>{"QA:123"}));
+}
+
+// While the preview is disabled the window that keeps it so stays above it with the keyboard,
+// transient for the window under it: the printer dialog over the preview, and the dialog's
+// help over the dialog (which it disables) and the preview. A click on the preview, or the
+// preview activated from outside the program, brings them forward again. On an X display
+// with and without a window manager, in the X server's own view.
+TEST_F(FormPrtrTest, TheDisabledPreviewStaysUnderTheWindowsThatKeepItSo) {
+  Open(3);
+  const struct {
+    const char* what;
+    std::function<void()> open;
+    std::function<forms::Window&()> top;
+    std::function<forms::Window&()> under;  // the window that the top one is transient for
+  } cases[] = {
+      {"the dialog", [] {}, [this]() -> forms::Window& { return dialog(); },
+       [this]() -> forms::Window& { return disp(); }},
+      {"the dialog's help", [this] { UserClick(dialog().widget(), CentreOf(dialog().BUTTHELP)); },
+       [this]() -> forms::Window& { return help(); }, [this]() -> forms::Window& { return dialog(); }},
+  };
+  for (const auto& c : cases) {
+    c.open();
+    QWidget* top = c.top().widget();
+    std::vector<QWidget*> below = {disp().widget()};
+    if (top != dialog().widget()) below.push_back(dialog().widget());
+    ASSERT_TRUE(c.top().visible()) << c.what;
+    ASSERT_FALSE(disp().enabled()) << c.what;
+    EXPECT_EQ(TransientFor(top), c.under().widget()->winId()) << c.what;
+    EXPECT_EQ(OnTopWithTheFocus(top, below), "") << c.what << " opened";
+    UserClick(disp().widget(), UncoveredPoint(disp().widget(), {dialog().widget(), help().widget()}));
+    EXPECT_EQ(OnTopWithTheFocus(top, below), "") << c.what << ": a click on the preview";
+    ActivateFromOutside(disp().widget()->winId(), disp().widget()->windowHandle());
+    EXPECT_EQ(OnTopWithTheFocus(top, below), "") << c.what << ": the preview activated from outside";
+  }
+  UserClick(help().widget(), CentreOf(help().Command1));
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "the help's OK";
+  UserClick(dialog().widget(), CentreOf(dialog().BUTTANNU));
+  EXPECT_TRUE(disp().enabled());
+  EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "Annulla";
+  EXPECT_EQ(TransientFor(dialog().widget()), 0u);
 }
 
 TEST_F(FormPrtrTest, ClosingAMessageWindowThroughItsFrameIsItsOk) {

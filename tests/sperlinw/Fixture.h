@@ -28,6 +28,7 @@
 #include "sperlinw/scrollmouse.h"
 #include "tests/support/QtApp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XServer.h"
 
 namespace sperlinw_test {
 
@@ -143,6 +144,30 @@ class SperlinwTest : public ::testing::Test {
   // The centre of a control in its window's pixels, where a real wheel event lands on it.
   static QPoint CentreOf(const forms::Control& control) {
     return control.widget()->mapTo(control.window().widget(), control.widget()->rect().center());
+  }
+  // A point of the window (its pixels) near one of its corners that none of the windows
+  // above covers on the screen, where a click reaches the window itself.
+  static QPoint UncoveredPoint(QWidget* window, const std::vector<QWidget*>& above) {
+    const QRect inside = window->rect().adjusted(8, 8, -8, -8);
+    for (const QPoint at : {inside.bottomRight(), inside.bottomLeft(), inside.topRight(), inside.topLeft()}) {
+      bool covered = false;
+      for (QWidget* w : above) covered = covered || w->frameGeometry().contains(window->mapToGlobal(at));
+      if (!covered) return at;
+    }
+    return inside.bottomRight();
+  }
+  // Tab pressed, as the user presses it, until the control has the focus (at most 30 times),
+  // once its window has the keyboard.
+  static void TabTo(const forms::Control& control) {
+    ASSERT_EQ(testsupport::OnTopWithTheFocus(control.window().widget(), {}), "");
+    for (int k = 0; k < 30 && !control.hasFocus(); ++k) testsupport::UserKey("Tab", Qt::Key_Tab);
+    ASSERT_TRUE(control.hasFocus()) << control.name();
+  }
+  // True when nothing is drawn on the image: every pixel is white.
+  static bool Blank(const QImage& image) {
+    QImage white(image.size(), image.format());
+    white.fill(Qt::white);
+    return image == white;
   }
 
   sperlinw::FormDisp& disp() { return program->formDisp(); }

@@ -25,8 +25,13 @@ using forms::vk::Next;
 using forms::vk::Prior;
 using forms::vk::Right;
 using forms::vk::Up;
+using testsupport::ActivateFromOutside;
 using testsupport::OnTopWithTheFocus;
+using testsupport::TransientFor;
+using testsupport::UserClick;
 using testsupport::UserKey;
+using testsupport::XServer;
+using testsupport::XServerView;
 
 TEST(CommandLine, TakesTheWholeArgumentText) {
   const struct {
@@ -191,15 +196,35 @@ TEST_F(SperlinwTest, RefreshReadsTheRewrittenFile) {
   disp().PagUltima();
   std::ofstream(file, std::ios::binary | std::ios::trunc) << Document(2, "Nuovo documento");
   disp().BUTTAGGI.userClick();
-  // Page 3 is gone: page 1 becomes current with the buffer of the old page number, which
-  // holds no FILE record, so the document name stays.
+  // Page 3 is gone: page 1 becomes current and is read in the same refresh, with its FILE
+  // record.
   EXPECT_EQ(engine().PagCorrente, 1);
   EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
   EXPECT_EQ(disp().BOXPAGMAX.text(), "2");
-  EXPECT_EQ(disp().NomeFile, "Fattura di prova");
-  disp().BUTTAGGI.userClick();
   EXPECT_EQ(disp().NomeFile, "Nuovo documento");
   EXPECT_EQ(disp().caption(), "Quintrel \\\\ Anteprima di Stampa \\ Nuovo documento");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << Document(2, "Altro documento");
+  disp().BUTTAGGI.userClick();  // page 1 is still there: read anew
+  EXPECT_EQ(disp().NomeFile, "Altro documento");
+}
+
+// On page 3 of 3 (reached with the page keys) the file is rewritten as a one-page document:
+// the refresh shows page 1 of 1 drawn, as a second refresh would.
+TEST_F(SperlinwTest, ARefreshAfterTheFileShrankDrawsPageOne) {
+  Start(3);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "");
+  UserKey("Next", Qt::Key_PageDown);
+  UserKey("Next", Qt::Key_PageDown);
+  ASSERT_EQ(engine().PagCorrente, 3);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << Document(1, "Nuovo documento");
+  UserClick(disp().widget(), CentreOf(disp().BUTTAGGI));
+  EXPECT_EQ(disp().BOXPAGNUM.text(), "1");
+  EXPECT_EQ(disp().BOXPAGMAX.text(), "1");
+  EXPECT_EQ(disp().NomeFile, "Nuovo documento");
+  const QImage drawn = disp().Picture1Surface.image().copy();
+  EXPECT_FALSE(Blank(drawn));
+  UserClick(disp().widget(), CentreOf(disp().BUTTAGGI));
+  EXPECT_EQ(disp().Picture1Surface.image(), drawn);
 }
 
 // The page boxes show the largest page number the loader takes, 999, whole: the last page
@@ -570,6 +595,102 @@ TEST_F(SperlinwTest, AShownWindowComesToTheFront) {
     h.open();
     EXPECT_EQ(OnTopWithTheFocus(help().widget(), {disp().widget()}), "") << h.what;
   }
+}
+
+// A page button that has the focus and is disabled hands the focus to the page button of the
+// other direction, never on to "Exit": Tab to the next-page button and the page keys to the
+// last page and back; a click on the last-page button and on the first-page button.
+TEST_F(SperlinwTest, AFocusedPageButtonDisabledHandsTheFocusToTheOtherOne) {
+  Start(3);
+  TabTo(disp().BUTTPAGDX);
+  const struct {
+    const char* key;
+    Qt::Key qtKey;
+    int page;
+    const forms::Control& focused;
+  } keys[] = {{"Next", Qt::Key_PageDown, 2, disp().BUTTPAGDX},
+              {"Next", Qt::Key_PageDown, 3, disp().BUTTPAGSX},
+              {"Prior", Qt::Key_PageUp, 2, disp().BUTTPAGSX},
+              {"Prior", Qt::Key_PageUp, 1, disp().BUTTPAGDX}};
+  for (const auto& k : keys) {
+    UserKey(k.key, k.qtKey);
+    EXPECT_EQ(engine().PagCorrente, k.page) << k.key;
+    EXPECT_TRUE(k.focused.hasFocus()) << k.key << " to page " << k.page << ": not on " << k.focused.name();
+  }
+  UserClick(disp().widget(), CentreOf(disp().BUTTULTIPAGI));
+  EXPECT_EQ(engine().PagCorrente, 3);
+  EXPECT_TRUE(disp().BUTTPRIMPAGI.hasFocus()) << "the last-page button clicked";
+  UserClick(disp().widget(), CentreOf(disp().BUTTPRIMPAGI));
+  EXPECT_EQ(engine().PagCorrente, 1);
+  EXPECT_TRUE(disp().BUTTULTIPAGI.hasFocus()) << "the first-page button clicked";
+  EXPECT_FALSE(disp().BUTTEXIT.hasFocus());
+  EXPECT_EQ(ends, 0);
+}
+
+// While the printer dialog keeps the preview disabled it is transient for the preview and
+// stays above it with the keyboard: a click on the preview, or the preview activated from
+// outside the program (a task switch), brings the dialog forward again. On an X display with
+// and without a window manager, in the X server's own view.
+TEST_F(SperlinwTest, TheDisabledPreviewStaysUnderThePrinterDialog) {
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  ASSERT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview at start";
+  UserKey("F3", Qt::Key_F3);
+  ASSERT_TRUE(dialog().visible());
+  ASSERT_FALSE(disp().enabled());
+  EXPECT_EQ(TransientFor(dialog().widget()), disp().widget()->winId());
+  EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << "F3";
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"a click on the preview",
+       [this] { UserClick(disp().widget(), UncoveredPoint(disp().widget(), {dialog().widget()})); }},
+      {"the preview activated from outside",
+       [this] { ActivateFromOutside(disp().widget()->winId(), disp().widget()->windowHandle()); }},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    EXPECT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "") << c.what;
+    EXPECT_FALSE(disp().enabled()) << c.what;
+  }
+  UserKey("Escape", Qt::Key_Escape);  // the dialog still takes the keys
+  EXPECT_FALSE(dialog().visible());
+  EXPECT_EQ(ends, 0);
+  EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview after Esc";
+  EXPECT_EQ(TransientFor(dialog().widget()), 0u);
+}
+
+// A print that ends while the user is in another program: the dialog hands back to the
+// preview, which neither rises over that program nor takes its keyboard (on an X display,
+// with and without a window manager; the program reads no events during the print). Back in
+// the preview, the user has it with the keyboard as before.
+TEST_F(SperlinwTest, AWindowShownTakesNoKeyboardFromAnotherProgram) {
+  if (!XServer()) GTEST_SKIP() << "another program needs an X display";
+  printerList = {{"A", "cups-pdf:/A"}};
+  Start(2);
+  UserKey("F3", Qt::Key_F3);
+  ASSERT_EQ(OnTopWithTheFocus(dialog().widget(), {disp().widget()}), "");
+  dialog().PRTCOPY[0]->setText("1");
+  testsupport::OtherProgram other;
+  ASSERT_NE(other.window(), 0u);
+  ActivateFromOutside(other.window());
+  ASSERT_TRUE(testsupport::XServerComesTo(
+      [&](const XServerView& x) { return x.active == other.window() && x.focus == other.window(); }));
+  dialog().keyStroke(forms::vk::F3);  // the print, then the hand-back, before any event is read
+  EXPECT_EQ(printer.jobs, (std::vector<std::string>{"A:12"}));
+  EXPECT_FALSE(dialog().visible());
+  EXPECT_TRUE(disp().enabled());
+  QTest::qWait(500);
+  const std::optional<XServerView> x = XServer();
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->active, other.window());
+  EXPECT_EQ(x->focus, other.window());
+  EXPECT_GT(x->place(other.window()), x->place(disp().widget()->winId()));
+  ActivateFromOutside(disp().widget()->winId());
+  EXPECT_EQ(OnTopWithTheFocus(disp().widget(), {}), "") << "the preview activated again";
+  UserKey("Next", Qt::Key_PageDown);
+  EXPECT_EQ(engine().PagCorrente, 2);
 }
 
 // Enter on the help window's focused "&Esci" presses it: the help closes, the program runs on.
