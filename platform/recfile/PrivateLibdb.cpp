@@ -29,8 +29,8 @@ int ourSeek(int fd, off_t at, int whence);
 //
 // Its lifetime follows the handles, not the layer's: a namespace closed from a module's
 // own unload (a dlclose inside the host's dlclose of the module) is never collected by the
-// dynamic linker, and namespaces are few (a process has 16). Loading it again costs about
-// half a millisecond, once for each file opened when no other is open.
+// dynamic linker, and namespaces are few (a process has 16). Loading and releasing it
+// costs about a millisecond, once for each file opened when no other is open (a fill).
 class Instance {
  public:
   int create(DB** db) {
@@ -70,7 +70,9 @@ class Instance {
   }
 
   bool load() {
-    library_ = ::dlmopen(LM_ID_NEWLM, kLibdbName, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: the layer calls a small part of libdb, and binding all of it (and of
+    // its C library) at each load took a third of the load's time.
+    library_ = ::dlmopen(LM_ID_NEWLM, kLibdbName, RTLD_LAZY | RTLD_LOCAL);
     const char* why = library_ == nullptr ? ::dlerror() : nullptr;
     if (library_ != nullptr &&
         !(find(create_, "db_create") && find(errnoLocation_, "__errno_location") &&
