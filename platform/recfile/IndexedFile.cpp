@@ -9,6 +9,7 @@
 #include <db.h>
 
 #include "platform/recfile/FileName.h"
+#include "platform/recfile/KeyOrder.h"
 #include "platform/recfile/PrivateLibdb.h"
 
 namespace recfile {
@@ -85,16 +86,10 @@ bool carriesKey(const KeyDefinition& key, const char* record, const DBT& entry) 
   return at == entry.size;
 }
 
-// The order of the keys: libdb's own (unsigned bytes, a key before the longer keys it
-// begins), compared a word at a time where libdb compares byte by byte; a search makes
-// a score of comparisons for each record read by an alternate key.
-int compareKeys(DB*, const DBT* a, const DBT* b) {
-  const std::size_t n = std::min(a->size, b->size);
-  if (n > 0) {
-    if (const int order = std::memcmp(a->data, b->data, n); order != 0) return order;
-  }
-  return a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
-}
+// The order of the keys (KeyOrder.h), libdb's own, given to each handle: libdb's default
+// compares byte by byte, and a search makes a score of comparisons for each record read by
+// an alternate key.
+int compareKeys(DB*, const DBT* a, const DBT* b) { return detail::compareKeyBytes(a->data, a->size, b->data, b->size); }
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/recfile/KeyOrder.h"
+
 namespace recfile::detail {
 namespace {
 
@@ -148,13 +150,6 @@ class PageFill {
   std::uint64_t ends_[kMostWords];
 };
 
-// libdb's order of keys, the one our files are written in: unsigned bytes, a key before
-// the longer keys it begins.
-int compareKeys(const unsigned char* a, std::size_t aLength, const unsigned char* b, std::size_t bLength) {
-  if (const int order = std::memcmp(a, b, std::min(aLength, bLength)); order != 0) return order;
-  return aLength < bLength ? -1 : aLength > bLength ? 1 : 0;
-}
-
 // The keys of a leaf of the main tree, in the order of its item table: each is not less
 // than the one before (on-page duplicates share one key). Keys kept on overflow pages are
 // not read here; the keys around them are held against each other. Two pairs exchanged in
@@ -166,7 +161,7 @@ class KeyOrder {
     if ((page[offset + 2] & static_cast<unsigned char>(~kDeletedBit)) != kKeyData) return true;
     const unsigned char* key = page + offset + 3;
     const std::size_t length = u16(page + offset);
-    if (last_ != nullptr && compareKeys(last_, lastLength_, key, length) > 0) return false;
+    if (last_ != nullptr && compareKeyBytes(last_, lastLength_, key, length) > 0) return false;
     last_ = key;
     lastLength_ = length;
     return true;
