@@ -23,7 +23,11 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -154,14 +158,44 @@ inline void UserClick(QWidget* window, QPoint at) {
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// Counts the events of one type that the program's widgets are given: every one, or only
+// those of the window with native id `window`.
+class EventsSeen : public QObject {
+ public:
+  explicit EventsSeen(QEvent::Type type, WId window = 0) : type_(type), window_(window) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~EventsSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != type_) return false;
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    if (window_ == 0 || (widget != nullptr && widget->isWindow() && widget->internalWinId() == window_)) ++count_;
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  WId window_;
+  int count_ = 0;
+};
+
 // The window raised and activated from outside the program (a task switch, another program):
 // with a window manager through it (_NET_ACTIVE_WINDOW), without one straight through the X
 // server (raised, input focus); off an X display the platform activates it.
+// A window of the program is waited for until it is activated (at most three seconds), so that
+// what the program does about it comes before the test goes on.
 inline void ActivateFromOutside(WId window, QWindow* qtWindow = nullptr) {
   if (const std::optional<XServerView> x = XServer()) {
+    const EventsSeen activated(QEvent::WindowActivate, window);
+    bool ours = false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) ours = ours || w->internalWinId() == window;
     const std::string id = std::to_string(window);
     Shell(x->windowManager ? "xdotool windowactivate " + id + " 2>/dev/null"
                            : "xdotool windowraise " + id + " windowfocus " + id);
+    if (ours) (void)QTest::qWaitFor([&] { return activated.count() > 0; }, 3000);
     return;
   }
   if (qtWindow != nullptr) qtWindow->requestActivate();
@@ -226,10 +260,14 @@ class OtherProgram {
 
 // One key stroke as the user types it: on an X display through the X server (xdotool, by
 // the key's X name: "F1", "Escape"), which sends it to the window with the input focus;
-// elsewhere to Qt's focus window. The key events are then handled.
+// elsewhere to Qt's focus window. The key events are then handled: on an X display, until
+// the key's release has reached a window of the program (at most three seconds: a key that
+// goes to another program never does), however slowly a loaded machine delivers it.
 inline void UserKey(const char* xName, Qt::Key key) {
   if (XServer()) {
+    const EventsSeen released(QEvent::KeyRelease);
     Shell(std::string("xdotool key ") + xName);
+    (void)QTest::qWaitFor([&] { return released.count() > 0; }, 3000);
     QTest::qWait(100);
     return;
   }
